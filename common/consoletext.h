@@ -1,0 +1,17 @@
+#pragma once
+
+// A text the programs show in Chinese, in the two encodings a console may expect: GBK (code
+// page 936, what the console of the programs' own target displays) and UTF-8 (what a Linux
+// terminal displays under a UTF-8 locale).
+struct console_text {
+    const char* gbk;
+    const char* utf8;
+};
+
+// The form of `text` to write to standard output. GBK wherever the bytes may be read by
+// something other than a person (a pipe, a file) and on any console that is not UTF-8; UTF-8
+// only when standard output is a terminal whose locale uses UTF-8.
+const char* console_form(const console_text& text);
+
+// Whether standard output is a terminal that shows UTF-8. Decided once per process.
+bool utf8_console();

@@ -1,0 +1,106 @@
+#include "tbt.h"
+
+namespace {
+
+// The parser's working state for one word.
+struct parse_state {
+    tbtnode* st[tbt_stack_size];
+    int top = -1;
+    int k = 0;               // link selector: 1 left child, 2 right child
+    tbtnode* last = nullptr; // the node made last
+    int unmatched_at = 0;    // the ")" that closed more than was open
+};
+
+tbtnode* newnode(char c) {
+    tbtnode* p = new tbtnode;
+    p->data = c;
+    p->lchild = nullptr;
+    p->rchild = nullptr;
+    return p;
+}
+
+tbtfault fault_at(tbtfaultkind kind, int at) {
+    tbtfault f;
+    f.kind = kind;
+    f.at = at;
+    return f;
+}
+
+// A "(" opens on the node made last, which becomes the parent of the labels that follow.
+tbtfault open_list(parse_state& s, int at) {
+    if (s.top < -1)
+        return fault_at(tbt_unmatched_close, s.unmatched_at);
+    if (s.last == nullptr)
+        return fault_at(tbt_open_before_label, at);
+    if (s.top + 1 >= tbt_stack_size)
+        return fault_at(tbt_too_deep, at);
+    s.st[++s.top] = s.last;
+    s.k = 1;
+    return tbtfault();
+}
+
+void close_list(parse_state& s, int at) {
+    if (s.top == -1 && s.unmatched_at == 0)
+        s.unmatched_at = at;
+    s.top--;
+}
+
+tbtfault add_label(parse_state& s, tbtnode*& b, char c, int at) {
+    if (s.top < -1)
+        return fault_at(tbt_unmatched_close, s.unmatched_at);
+    if (b != nullptr && s.top == -1)
+        return fault_at(tbt_label_outside, at);
+    s.last = newnode(c);
+    if (b == nullptr)
+        b = s.last;
+    else if (s.k == 1)
+        s.st[s.top]->lchild = s.last;
+    else
+        s.st[s.top]->rchild = s.last;
+    return tbtfault();
+}
+
+tbtfault take_byte(parse_state& s, tbtnode*& b, char c, int at) {
+    switch (c) {
+    case ')':
+        close_list(s, at);
+        return tbtfault();
+    case ',':
+        s.k = 2;
+        return tbtfault();
+    case '(':
+        return open_list(s, at);
+    default:
+        return add_label(s, b, c, at);
+    }
+}
+
+} // namespace
+
+void creattbt(tbtnode*& b, char* str, tbtfault* fault) {
+    parse_state s;
+    for (int j = 0; str[j] != '\0'; j++) {
+        tbtfault f = take_byte(s, b, str[j], j + 1);
+        if (f.kind != tbt_ok) {
+            if (fault != nullptr)
+                *fault = f;
+            return;
+        }
+    }
+}
+
+const char* describe(tbtfaultkind kind) {
+    switch (kind) {
+    case tbt_unmatched_close:
+        return "')' with no open parenthesis";
+    case tbt_open_before_label:
+        return "'(' before the first label";
+    case tbt_label_outside:
+        return "second label outside every parenthesis";
+    case tbt_too_deep:
+        return "more than 50 parentheses open";
+    case tbt_ok:
+        break;
+    }
+    return "no fault";
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "consoletext.h"
+
+#include <iostream>
+
+// One node of a binary tree that is threaded for in-order traversal. A tag of 0 says the link
+// leads to a child; 1 says it is a thread to the in-order neighbour (or to the head node).
+struct tbtnode {
+    char data;
+    int ltag;
+    int rtag;
+    tbtnode* lchild;
+    tbtnode* rchild;
+};
+
+// Why a word was refused. The parser stops at the first such byte, so it never uses a stack
+// entry outside its 50 places or a node it never made.
+enum tbtfaultkind {
+    tbt_ok,
+    tbt_unmatched_close, // a ")" with no open parenthesis, followed by "(" or a label
+    tbt_open_before_label,
+    tbt_label_outside, // a second label outside every parenthesis
+    tbt_too_deep       // more than 50 parentheses open at once
+};
+
+struct tbtfault {
+    tbtfaultkind kind = tbt_ok;
+    int at = 0; // 1-based position of the offending byte in the word
+};
+
+constexpr int tbt_stack_size = 50;
+constexpr int tbt_word_max = 99;
+
+// Builds the unthreaded tree written in `str` under `b`, which the caller has set to null. On a
+// malformed word it records the fault in `fault` (when given) and stops there; `b` then holds
+// what was built before the fault and must not be used.
+void creattbt(tbtnode*& b, char* str, tbtfault* fault = nullptr);
+// "malformed tree: ..." with the byte's position, for the message on standard error.
+const char* describe(tbtfaultkind kind);
+
+extern tbtnode* pre;
+
+void thread(tbtnode*& p);
+tbtnode* creatthread(tbtnode*& b);
+void puttbt(tbtnode* tb, std::ostream& out = std::cout);
+
+extern const console_text tbt_prompt;

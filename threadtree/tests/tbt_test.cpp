@@ -1,0 +1,208 @@
+#include "e2e.h"
+#include "tbt.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The unthreaded tree written back in the notation, every list with its comma, so that each
+// child's side shows: A(B,) is a left child only.
+std::string shape(const tbtnode* p) {
+    if (p == nullptr)
+        return "";
+    std::string s(1, p->data);
+    if (p->lchild != nullptr || p->rchild != nullptr)
+        s += "(" + shape(p->lchild) + "," + shape(p->rchild) + ")";
+    return s;
+}
+
+std::string inorder(const tbtnode* p) {
+    return p == nullptr ? "" : inorder(p->lchild) + p->data + inorder(p->rchild);
+}
+
+tbtnode* parse(std::string word, tbtfault* fault = nullptr) {
+    tbtnode* b = nullptr;
+    creattbt(b, word.data(), fault);
+    return b;
+}
+
+std::string walk(tbtnode* head) {
+    std::ostringstream out;
+    puttbt(head, out);
+    return out.str();
+}
+
+struct shape_case {
+    const char* word;
+    const char* tree;
+    const char* walked;
+};
+
+const shape_case shape_cases[] = {
+    {"A", "A", "A"},
+    {"A(B,C)", "A(B,C)", "BAC"},
+    {"A(,C)", "A(,C)", "AC"},
+    {"A(B)", "A(B,)", "BA"},
+    {"A(B,)", "A(B,)", "BA"},
+    {"A()", "A", "A"},
+    {"A(B(D,E),C(,F))", "A(B(D,E),C(,F))", "DBEACF"},
+    {"#(1,2)", "#(1,2)", "1#2"},
+    {",", "", ""},
+    {"", "", ""},
+    {")", "", ""},
+    {"A(B,C", "A(B,C)", "BAC"},
+    {"A(", "A", "A"},
+    {"A(B))", "A(B,)", "BA"},
+    {"A(B)))", "A(B,)", "BA"},
+    {"A(B,C,D)", "A(B,D)", "BAD"},
+    {"A(B)(C)", "A(B(C,),)", "CBA"},
+    {"A(B(D,E)C)", "A(B(D,E),C)", "DBEAC"},
+    {"A(B(C),D)", "A(B(C,),D)", "CBAD"},
+    {"A(B(C)D)", "A(D,)", "DA"},
+    {"A(BC)", "A(C,)", "CA"},
+    {"A(B,CD)", "A(B,D)", "BAD"},
+    // A two-byte GBK character is two labels: the second takes the first one's place.
+    {"A(\xb6\xfe)", "A(\xfe,)",
+     "\xfe"
+     "A"},
+    {"A(B(C(D(E))))", "A(B(C(D(E,),),),)", "EDCBA"},
+    {"A(,B(,C(,D)))", "A(,B(,C(,D)))", "ABCD"},
+};
+
+void PrintTo(const shape_case& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.word));
+}
+
+class Shapes : public ::testing::TestWithParam<shape_case> {};
+
+TEST_P(Shapes, ParserBuildsTheTreeAndTheThreadedWalkVisitsItInOrder) {
+    const shape_case& c = GetParam();
+    tbtfault fault;
+    tbtnode* b = parse(c.word, &fault);
+    EXPECT_EQ(fault.kind, tbt_ok);
+    EXPECT_EQ(shape(b), c.tree);
+    EXPECT_EQ(inorder(b), c.walked);
+    EXPECT_EQ(walk(creatthread(b)), c.walked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, Shapes, ::testing::ValuesIn(shape_cases));
+
+struct fault_case {
+    std::string word;
+    tbtfaultkind kind;
+    int at;
+};
+
+const fault_case fault_cases[] = {
+    {"AB", tbt_label_outside, 2},
+    {"A(B)C", tbt_label_outside, 5},
+    {"A,B", tbt_label_outside, 3},
+    {"A(B,C),D", tbt_label_outside, 8},
+    {"(A)", tbt_open_before_label, 1},
+    {",(A)", tbt_open_before_label, 2},
+    {")A", tbt_unmatched_close, 1},
+    {"A)(B", tbt_unmatched_close, 2},
+    {"A)B", tbt_unmatched_close, 2},
+    {"A))B", tbt_unmatched_close, 2},
+    {"A(B))C", tbt_unmatched_close, 5},
+    {"A(B)))(C", tbt_unmatched_close, 5},
+    {")(", tbt_unmatched_close, 1},
+    {"A" + std::string(51, '('), tbt_too_deep, 52},
+    {"A" + std::string(50, '(') + "B" + std::string(1, '('), tbt_too_deep, 53},
+};
+
+void PrintTo(const fault_case& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.word);
+}
+
+class Faults : public ::testing::TestWithParam<fault_case> {};
+
+TEST_P(Faults, MalformedWordIsRefusedAtItsByte) {
+    const fault_case& c = GetParam();
+    tbtfault fault;
+    parse(c.word, &fault);
+    EXPECT_EQ(fault.kind, c.kind);
+    EXPECT_EQ(fault.at, c.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, Faults, ::testing::ValuesIn(fault_cases));
+
+TEST(Parser, FiftyOpenParenthesesStillFitTheStack) {
+    tbtfault fault;
+    tbtnode* b = parse("A" + std::string(50, '(') + "B", &fault);
+    EXPECT_EQ(fault.kind, tbt_ok);
+    EXPECT_EQ(shape(b), "A(B,)");
+}
+
+TEST(Parser, LeavesTheRootNullWithoutAFaultPointer) {
+    tbtnode* b = parse("(A)");
+    EXPECT_EQ(b, nullptr);
+}
+
+TEST(Threading, SingleNodeThreadsBothLinksToTheHead) {
+    tbtnode* b = parse("A");
+    tbtnode* head = creatthread(b);
+    EXPECT_EQ(head->lchild, b);
+    EXPECT_EQ(head->ltag, 0);
+    EXPECT_EQ(head->rchild, b);
+    EXPECT_EQ(head->rtag, 1);
+    EXPECT_EQ(b->ltag, 1);
+    EXPECT_EQ(b->rtag, 1);
+    EXPECT_EQ(b->lchild, head);
+    EXPECT_EQ(b->rchild, head);
+}
+
+TEST(Threading, EmptyTreeHeadPointsAtItself) {
+    tbtnode* b = nullptr;
+    tbtnode* head = creatthread(b);
+    EXPECT_EQ(head->lchild, head);
+    EXPECT_EQ(head->ltag, 0);
+    EXPECT_EQ(head->rchild, nullptr);
+    EXPECT_EQ(head->rtag, 1);
+    EXPECT_EQ(walk(head), "");
+}
+
+TEST(Threading, ThreadsCloseARingThroughTheHead) {
+    tbtnode* b = parse("A(B(D,E),C(,F))");
+    tbtnode* a = b;
+    tbtnode* bn = a->lchild;
+    tbtnode* c = a->rchild;
+    tbtnode* d = bn->lchild;
+    tbtnode* e = bn->rchild;
+    tbtnode* f = c->rchild;
+    tbtnode* head = creatthread(b);
+
+    EXPECT_EQ(head->rchild, f);
+    EXPECT_EQ(head->rtag, 1);
+    EXPECT_EQ(pre, f);
+    // Threads point at the in-order neighbours: D B E A C F.
+    EXPECT_EQ(d->ltag, 1);
+    EXPECT_EQ(d->lchild, head);
+    EXPECT_EQ(d->rtag, 1);
+    EXPECT_EQ(d->rchild, bn);
+    EXPECT_EQ(e->ltag, 1);
+    EXPECT_EQ(e->lchild, bn);
+    EXPECT_EQ(e->rtag, 1);
+    EXPECT_EQ(e->rchild, a);
+    EXPECT_EQ(c->ltag, 1);
+    EXPECT_EQ(c->lchild, a);
+    EXPECT_EQ(c->rtag, 0);
+    EXPECT_EQ(f->ltag, 1);
+    EXPECT_EQ(f->lchild, c);
+    EXPECT_EQ(f->rtag, 1);
+    EXPECT_EQ(f->rchild, head);
+    EXPECT_EQ(a->ltag, 0);
+    EXPECT_EQ(a->rtag, 0);
+    EXPECT_EQ(bn->ltag, 0);
+    EXPECT_EQ(bn->rtag, 0);
+}
+
+TEST(Texts, PromptFormsAreTheSameText) {
+    EXPECT_TRUE(same_text(tbt_prompt.gbk, tbt_prompt.utf8));
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "e2e.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string prompt_gbk =
+    "\xca\xe4\xc8\xeb\xd2\xaa\xcf\xdf\xcb\xf7\xbb\xaf\xb5\xc4\xb6\xfe\xb2\xe6\xca\xf7\xa3\xba";
+const std::string prompt_utf8 = "输入要线索化的二叉树：";
+
+struct walk_case {
+    std::string input;
+    std::string labels;
+};
+
+void PrintTo(const walk_case& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.input);
+}
+
+const walk_case walk_cases[] = {
+    {"A(B(D,E),C(,F))\n", "DBEACF"},
+    {"A\n", "A"},
+    {"A(B,)\n", "BA"},
+    {"A(,C)\n", "AC"},
+    {"A(B,C\n", "BAC"},
+    {"A(B(C)D)\n", "DA"},
+    {",\n", ""},
+    {"A(B,C)", "BAC"},
+    {"  \t\n  A(B,C)   \n", "BAC"},
+    {"A(B,C) X(Y,Z)\n", "BAC"},
+    {"A(B,C)\nAB\n", "BAC"},
+    {"A(B)(C)\n", "CBA"},
+    {"A(B,C,D)\n", "BAD"},
+    {"#(1,2)\n", "1#2"},
+    {"", ""},
+    {"   \n\n", ""},
+    // The longest word the buffer takes: 99 bytes, 49 parentheses open at once.
+    {"A" +
+         [] {
+             std::string s;
+             for (int i = 0; i < 49; i++)
+                 s += "(B";
+             return s;
+         }() +
+         "\n",
+     std::string(49, 'B') + "A"},
+};
+
+class ThreadtreeWalkEndToEnd : public ::testing::TestWithParam<walk_case> {};
+
+TEST_P(ThreadtreeWalkEndToEnd, PromptsThenWritesTheLabelsInOrder) {
+    const walk_case& c = GetParam();
+    run_result r = run_program("threadtree", c.input);
+    expect_output(r, prompt_gbk + c.labels, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, ThreadtreeWalkEndToEnd, ::testing::ValuesIn(walk_cases));
+
+struct refusal_case {
+    std::string input;
+    std::string message;
+};
+
+void PrintTo(const refusal_case& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.input);
+}
+
+const refusal_case refusal_cases[] = {
+    {"AB\n", "threadtree: malformed tree: second label outside every parenthesis at byte 2"},
+    {"A(B)C\n", "threadtree: malformed tree: second label outside every parenthesis at byte 5"},
+    {"A,B\n", "threadtree: malformed tree: second label outside every parenthesis at byte 3"},
+    {"(A)\n", "threadtree: malformed tree: '(' before the first label at byte 1"},
+    {"A(B))C\n", "threadtree: malformed tree: ')' with no open parenthesis at byte 5"},
+    {"A)(B\n", "threadtree: malformed tree: ')' with no open parenthesis at byte 2"},
+    {"A" + std::string(51, '(') + "\n",
+     "threadtree: malformed tree: more than 50 parentheses open at byte 52"},
+    {std::string(100, 'A') + "\n", "threadtree: word longer than 99 bytes"},
+    {"A(" + std::string(200, 'B') + ")", "threadtree: word longer than 99 bytes"},
+};
+
+class ThreadtreeRefusalEndToEnd : public ::testing::TestWithParam<refusal_case> {};
+
+TEST_P(ThreadtreeRefusalEndToEnd, WritesOnlyThePromptAndOneLineOnStandardError) {
+    const refusal_case& c = GetParam();
+    expect_error(run_program("threadtree", c.input), prompt_gbk, c.message, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, ThreadtreeRefusalEndToEnd, ::testing::ValuesIn(refusal_cases));
+
+// On a terminal the prompt must be on screen before the user types, and in the form the
+// terminal's locale shows.
+struct terminal_case {
+    const char* lang;
+    std::string prompt;
+};
+
+void PrintTo(const terminal_case& c, std::ostream* os) {
+    *os << "LANG=" << c.lang;
+}
+
+class ThreadtreeTerminalEndToEnd : public ::testing::TestWithParam<terminal_case> {};
+
+TEST_P(ThreadtreeTerminalEndToEnd, PromptShowsBeforeInputInTheTerminalsEncoding) {
+    if (!native_run())
+        GTEST_SKIP();
+    const terminal_case& c = GetParam();
+    pty_child child =
+        pty_start("threadtree", {"LC_ALL=", "LC_CTYPE=", std::string("LANG=") + c.lang});
+    ASSERT_TRUE(pty_wait_for(child, c.prompt, 10)) << child.seen;
+    pty_write(child, "A(B(D,E),C(,F))\n");
+    ASSERT_TRUE(pty_wait_for(child, "DBEACF", 10)) << child.seen;
+    int status = pty_finish(child, 10);
+    pty_close(child);
+    EXPECT_EQ(child.seen.rfind(c.prompt, 0), 0u) << child.seen;
+    EXPECT_EQ(child.seen, c.prompt + "A(B(D,E),C(,F))\r\nDBEACF");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ThreadtreeTerminalEndToEnd,
+                         ::testing::Values(terminal_case{"C.UTF-8", prompt_utf8},
+                                           terminal_case{"C", prompt_gbk}));
+
+} // namespace
