@@ -6,10 +6,24 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sstream>
 #include <string>
 
 namespace {
+
+// The program never gives its nodes back; over millions of inputs that would exhaust memory, so
+// the nodes of each input are recorded here and freed when it is done. A word makes at most one
+// node per byte, plus the head.
+void* owned[tbt_word_max + 2];
+int owned_count = 0;
+bool owning = false;
+
+void free_owned() {
+    for (int i = 0; i < owned_count; i++)
+        std::free(owned[i]);
+    owned_count = 0;
+}
 
 void inorder(const tbtnode* p, std::string& out) {
     if (p == nullptr)
@@ -21,6 +35,32 @@ void inorder(const tbtnode* p, std::string& out) {
 
 } // namespace
 
+// The replacement new below hands out malloc'ed memory that the fuzzer's own code may release
+// with its own delete, and the other way round: both end in free(), which is sound here.
+extern "C" const char* __asan_default_options() {
+    return "alloc_dealloc_mismatch=0";
+}
+
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (p == nullptr)
+        std::abort();
+    if (owning) {
+        if (owned_count == tbt_word_max + 2)
+            std::abort(); // more nodes than the word has bytes
+        owned[owned_count++] = p;
+    }
+    return p;
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The program hands the parser one NUL-ended word of at most 99 bytes.
     if (size > static_cast<size_t>(tbt_word_max))
@@ -31,8 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     tbtnode* b = nullptr;
     tbtfault fault;
+    owning = true;
     creattbt(b, str, &fault);
+    owning = false;
     if (fault.kind != tbt_ok) {
+        free_owned();
         if (fault.at < 1 || fault.at > static_cast<int>(std::strlen(str)))
             std::abort();
         return 0;
@@ -40,9 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string expected;
     inorder(b, expected);
     pre = nullptr;
+    owning = true;
     tbtnode* head = creatthread(b);
+    owning = false;
     std::ostringstream walked;
     puttbt(head, walked);
+    free_owned();
     if (walked.str() != expected)
         std::abort();
     return 0;

@@ -1,0 +1,22 @@
+// A stand-in child for the end-to-end helper's own tests: its first word says how to behave.
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <thread>
+
+int main() {
+    std::string mode;
+    std::cin >> mode;
+    if (mode == "echo") {
+        std::cin.get();
+        std::cout << std::cin.rdbuf();
+        std::cerr << "e2e_probe: done\n";
+        return 3;
+    }
+    if (mode == "flood") {
+        for (;;)
+            std::cout << "flood\n";
+    }
+    for (;;) // "hang", or no input at all
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}

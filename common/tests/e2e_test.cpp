@@ -1,0 +1,56 @@
+#include "e2e.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+
+namespace {
+
+TEST(RunProgram, FeedsInputAndCollectsBothStreamsAndTheStatus) {
+    run_result r = run_program("e2e_probe", "echo first line\nsecond\n");
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, "first line\nsecond\n");
+    EXPECT_EQ(r.err, "e2e_probe: done\n");
+    EXPECT_EQ(r.exit_code, 3);
+}
+
+TEST(RunProgram, LargeInputAndOutputDoNotDeadlock) {
+    std::string big(4 << 20, 'x');
+    run_result r = run_program("e2e_probe", "echo\n" + big);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out.size(), big.size());
+    EXPECT_EQ(r.exit_code, 3);
+}
+
+TEST(RunProgram, KillsAHangingChildAtTheDeadlineAndSaysSo) {
+    run_options o;
+    o.input = "hang\n";
+    o.timeout_seconds = 0.5;
+    auto start = std::chrono::steady_clock::now();
+    run_result r = run_program("e2e_probe", o);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(r.timed_out);
+    EXPECT_EQ(r.signal, SIGKILL);
+    EXPECT_LT(took, std::chrono::seconds(5));
+}
+
+TEST(RunProgram, StopsAnEndlessWriterOnceEnoughIsRead) {
+    run_options o;
+    o.input = "flood\n";
+    o.stop_after = 6000;
+    run_result r = run_program("e2e_probe", o);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, SIGTERM);
+    EXPECT_GE(r.out.size(), 6000u);
+    EXPECT_EQ(r.out.substr(0, 12), "flood\nflood\n");
+}
+
+TEST(SameText, TellsEqualAndDifferentTexts) {
+    EXPECT_TRUE(same_text("\xc4\xe3\xba\xc3", "你好"));
+    EXPECT_FALSE(same_text("\xc4\xe3\xba\xc3", "你"));
+    EXPECT_FALSE(same_text("\xc4\xe3", "\xc4\xe3"));
+}
+
+} // namespace
