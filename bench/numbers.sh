@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Measures two of the number programs side by side with plain references of the same work:
+#   modperiod  against numbers_modperiod_ref.cpp (a remainder per entry, a stream insertion per
+#              item); goal: median time ratio 0.5 or less, and the same output to the byte.
+#   heapprobe  against numbers_malloc_ref.cpp (a bare malloc(400) loop), both under the same
+#              2 GiB address-space limit; goal: median time ratio 1.05 or less, counts within 1%.
+# The runs of a program and its reference alternate, so that a change in the machine's load
+# falls on both alike. Each ratio is the program's time over the reference's.
+#
+#   bench/numbers.sh            (REPS=N for more or fewer repetitions; CXX for the compiler)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build/bench
+reps=${REPS:-9}
+batch=${BATCH:-20}          # modperiod runs per timed sample: one run is a few milliseconds
+cap=$((2 * 1024 * 1024 * 1024))
+
+say() { printf '%s\n' "$*"; }
+
+build_all() {
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$build" --target modperiod heapprobe >/dev/null
+    mkdir -p "$build/ref"
+    "${CXX:-c++}" -O2 -std=c++17 -o "$build/ref/modperiod_ref" "$root/bench/numbers_modperiod_ref.cpp"
+    "${CXX:-c++}" -O2 -std=c++17 -o "$build/ref/malloc_ref" "$root/bench/numbers_malloc_ref.cpp"
+}
+
+now_us() {
+    local t=${EPOCHREALTIME/[.,]/}
+    printf '%s' "$((10#$t))"
+}
+
+# Microseconds taken by `batch` runs of the command, output discarded.
+time_batch() {
+    local n=$1
+    shift
+    local start end i
+    start=$(now_us)
+    for ((i = 0; i < n; i++)); do
+        "$@" >/dev/null
+    done
+    end=$(now_us)
+    printf '%s' "$((end - start))"
+}
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'
+}
+
+# Times the program and its reference `reps` times, alternating which goes first, and prints
+# each ratio and their median; the median is left in $last_median.
+compare() {
+    local label=$1 n=$2 program=$3 reference=$4
+    shift 4
+    local ratios=() r a b
+    for ((r = 0; r < reps; r++)); do
+        if ((r % 2 == 0)); then
+            a=$(time_batch "$n" "$@" "$program")
+            b=$(time_batch "$n" "$@" "$reference")
+        else
+            b=$(time_batch "$n" "$@" "$reference")
+            a=$(time_batch "$n" "$@" "$program")
+        fi
+        ratios+=("$(ratio "$a" "$b")")
+        say "  $label run $((r + 1)): $((a / n)) us against $((b / n)) us, ratio ${ratios[-1]}"
+    done
+    last_median=$(printf '%s\n' "${ratios[@]}" | median)
+    say "  $label ratios: ${ratios[*]}"
+    say "  $label median ratio: $last_median"
+}
+
+verdict() {
+    awk -v m="$1" -v goal="$2" 'BEGIN { exit !(m <= goal) }' && say "  goal <= $2: met" ||
+        say "  goal <= $2: NOT met"
+}
+
+build_all
+bin=$build/bin
+ref=$build/ref
+
+say "modperiod against the plain reference ($reps repetitions of $batch runs each)"
+"$bin/modperiod" >"$build/modperiod.out"
+"$ref/modperiod_ref" >"$build/modperiod_ref.out"
+if cmp -s "$build/modperiod.out" "$build/modperiod_ref.out"; then
+    say "  output identical to the reference ($(wc -c <"$build/modperiod.out") bytes)"
+else
+    say "  output DIFFERS from the reference"
+fi
+compare modperiod "$batch" "$bin/modperiod" "$ref/modperiod_ref"
+verdict "$last_median" 0.5
+
+say "heapprobe against malloc(400) under a $((cap >> 20)) MiB address-space limit ($reps repetitions)"
+probe_count=$(prlimit --as=$cap "$bin/heapprobe")
+ref_count=$(prlimit --as=$cap "$ref/malloc_ref")
+apart=$(awk -v a="$probe_count" -v b="$ref_count" 'BEGIN { d = a - b; if (d < 0) d = -d; printf "%.3f", 100 * d / b }')
+say "  counts: heapprobe $probe_count, reference $ref_count, $apart% apart"
+awk -v d="$apart" 'BEGIN { exit !(d <= 1) }' && say "  counts within 1%: yes" ||
+    say "  counts within 1%: NO"
+compare heapprobe 1 "$bin/heapprobe" "$ref/malloc_ref" prlimit --as=$cap
+verdict "$last_median" 1.05

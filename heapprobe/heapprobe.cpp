@@ -1,0 +1,29 @@
+#include "heapprobe.h"
+
+#include <new>
+
+namespace {
+
+// Volatile, so that every block is observably used: an allocation whose result nobody reads
+// may be left out by the compiler, and the loop would then never end.
+char* volatile last_block = nullptr;
+
+} // namespace
+
+char* take_block() {
+    return new char[block_size];
+}
+
+long count_blocks(block_source take) {
+    long count = 0;
+    last_block = take();
+    try {
+        while (last_block != nullptr) {
+            ++count;
+            last_block = take();
+        }
+    } catch (const std::bad_alloc&) {
+        // The expected end: the free store is exhausted.
+    }
+    return count;
+}

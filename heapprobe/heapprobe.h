@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+constexpr std::size_t block_size = 400;
+
+// Where blocks come from: take_block in the program, something smaller in a test.
+using block_source = char* (*)();
+
+// One block of block_size bytes from the free store, never given back.
+char* take_block();
+
+// How many blocks `take` hands out before one fails, by exception or by a null pointer. The
+// first block is taken outside the handler, so its failure propagates, as does any exception
+// other than the allocation failure.
+long count_blocks(block_source take);

@@ -1,0 +1,11 @@
+#include "addrlimit.h"
+#include "heapprobe.h"
+
+#include <iostream>
+
+int main() {
+    cap_address_space();
+    long count = count_blocks(take_block);
+    std::cout << count;
+    return 0;
+}

@@ -1,0 +1,66 @@
+#include "heapprobe.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+// A stand-in free store: hands out `granted` blocks from a fixed buffer, then fails the way
+// `failure` says, and counts every request so a test can see nothing is asked after a failure.
+enum failure_kind { returns_null, throws_bad_alloc, throws_other };
+
+char buffer[block_size];
+long granted = 0;
+long requests = 0;
+failure_kind failure = returns_null;
+
+char* fake_block() {
+    if (requests++ < granted)
+        return buffer;
+    if (failure == throws_bad_alloc)
+        throw std::bad_alloc();
+    if (failure == throws_other)
+        throw std::runtime_error("not an allocation failure");
+    return nullptr;
+}
+
+void set_up(long blocks, failure_kind kind) {
+    granted = blocks;
+    requests = 0;
+    failure = kind;
+}
+
+struct count_case {
+    long blocks;
+    failure_kind kind;
+};
+
+const count_case count_cases[] = {
+    {0, returns_null},     {1, returns_null},     {2, returns_null},        {1000, returns_null},
+    {1, throws_bad_alloc}, {2, throws_bad_alloc}, {1000, throws_bad_alloc},
+};
+
+TEST(HeapprobeCount, IsTheNumberOfBlocksHandedOut) {
+    for (const count_case& c : count_cases) {
+        set_up(c.blocks, c.kind);
+        EXPECT_EQ(count_blocks(fake_block), c.blocks) << c.blocks << " blocks, kind " << c.kind;
+        EXPECT_EQ(requests, c.blocks + 1) << "asked again after a failure";
+    }
+}
+
+TEST(HeapprobeCount, LeavesAFailedFirstAllocationUncaught) {
+    set_up(0, throws_bad_alloc);
+    EXPECT_THROW(count_blocks(fake_block), std::bad_alloc);
+    EXPECT_EQ(requests, 1);
+}
+
+TEST(HeapprobeCount, CatchesNoOtherException) {
+    for (long blocks : {0L, 3L}) {
+        set_up(blocks, throws_other);
+        EXPECT_THROW(count_blocks(fake_block), std::runtime_error) << blocks << " blocks";
+    }
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+#include "modperiod.h"
+
+#include <cstdio>
+
+int main() {
+    residue_table table;
+    std::string text = period_table(table);
+    // One write for the whole line, and no line end after it.
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return 0;
+}

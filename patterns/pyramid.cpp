@@ -1,0 +1,7 @@
+#include "figures.h"
+
+#include <iostream>
+
+int main() {
+    return readfigures(std::cin, std::cout, putpyramid, "hashpyramid");
+}

@@ -1,0 +1,158 @@
+#include "e2e.h"
+#include "figures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <ostream>
+#include <string>
+
+namespace {
+
+std::string blanks(std::size_t count) {
+    return std::string(count, ' ');
+}
+
+std::string marks(std::size_t count) {
+    return std::string(count, '#');
+}
+
+// The pyramids of one, two and three rows: the apex in column 59, each row one column further
+// left and two marks wider.
+const std::string pyramid1 = blanks(58) + "#\n";
+const std::string pyramid2 = blanks(58) + "#\n" + blanks(57) + "###\n";
+const std::string pyramid3 = blanks(58) + "#\n" + blanks(57) + "###\n" + blanks(56) + "#####\n";
+
+struct runcase {
+    const char* why;
+    const char* program;
+    const char* input;
+    std::string out;
+    const char* err; // the one line on standard error, or null for none
+    int code;
+};
+
+void check(const runcase& c) {
+    SCOPED_TRACE(std::string(c.program) + ": " + c.why);
+    run_result r = run_program(c.program, c.input);
+    if (c.err != nullptr) {
+        expect_error(r, c.out, c.err, c.code);
+    } else {
+        expect_output(r, c.out, c.code);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+const runcase figures[] = {
+    {"one row", "hashpyramid", "1\n", pyramid1, nullptr, 0},
+    {"three rows", "hashpyramid", "3\n", pyramid3, nullptr, 0},
+    {"two counts on one line", "hashpyramid", "2 1\n", pyramid2 + pyramid1, nullptr, 0},
+    {"counts on separate lines", "hashpyramid", "1\n\n  3\n", pyramid1 + pyramid3, nullptr, 0},
+    {"zero and negative counts", "hashpyramid", "0\n-4\n1\n-2147483648\n", pyramid1, nullptr, 0},
+    {"no newline after the last count", "hashpyramid", "1", pyramid1, nullptr, 0},
+    {"leading zero and sign", "hashpyramid", "+01\n", pyramid1, nullptr, 0},
+    {"empty input", "hashpyramid", "", "", nullptr, 0},
+    {"only white space", "hashpyramid", " \n\t\n", "", nullptr, 0},
+    {"three rows", "hashsteps", "3\n", " # # # \n  # # \n   # \n", nullptr, 0},
+    {"one row", "hashsteps", "1\n", " # \n", nullptr, 0},
+    {"two counts on one line", "hashsteps", "2 1\n", " # # \n  # \n # \n", nullptr, 0},
+    {"zero and negative counts", "hashsteps", "-1\n0\n1\n", " # \n", nullptr, 0},
+    {"empty input", "hashsteps", "", "", nullptr, 0},
+};
+
+TEST(PatternsEndToEnd, WritesFigureOfEachCount) {
+    for (const runcase& c : figures)
+        check(c);
+}
+
+// A word that is not an int ends the program; the figures before it stay, none comes after it,
+// and the bad word itself draws nothing (1.5 is not read as 1).
+const runcase badwords[] = {
+    {"letters after a figure", "hashpyramid", "1 abc 2\n", pyramid1,
+     "hashpyramid: not a number: abc", 1},
+    {"a fraction", "hashpyramid", "1.5 2\n", "", "hashpyramid: not a number: 1.5", 1},
+    {"digits then letters", "hashpyramid", "1\n12abc\n", pyramid1,
+     "hashpyramid: not a number: 12abc", 1},
+    {"far above the int range", "hashpyramid", "99999999999\n", "",
+     "hashpyramid: not a number: 99999999999", 1},
+    {"one above the int range", "hashpyramid", "2147483648\n", "",
+     "hashpyramid: not a number: 2147483648", 1},
+    {"one below the int range", "hashpyramid", "-2147483649\n", "",
+     "hashpyramid: not a number: -2147483649", 1},
+    {"letters after a figure", "hashsteps", "1 x 1\n", " # \n", "hashsteps: not a number: x", 1},
+    {"a lone sign", "hashsteps", "2 +\n", " # # \n  # \n", "hashsteps: not a number: +", 1},
+    {"above the int range", "hashsteps", "99999999999\n", "",
+     "hashsteps: not a number: 99999999999", 1},
+};
+
+TEST(PatternsEndToEnd, EndsAtWordThatIsNotInt) {
+    for (const runcase& c : badwords)
+        check(c);
+}
+
+// From row 59 on, the field of 60 - i places is no wider than the mark: the rows start in column
+// 1 and the figure loses its left slope.
+TEST(PatternsEndToEnd, PyramidLosesLeftSlopeFromRow59) {
+    run_result r = run_program("hashpyramid", "61\n");
+    std::string tail = blanks(2) + marks(113) + "\n" + blanks(1) + marks(115) + "\n" + marks(117) +
+                       "\n" + marks(119) + "\n" + marks(121) + "\n";
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_GE(r.out.size(), on_platform(tail).size());
+    EXPECT_EQ(r.out.substr(r.out.size() - on_platform(tail).size()), on_platform(tail));
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 61);
+    EXPECT_EQ(r.out.substr(0, on_platform(pyramid3).size()), on_platform(pyramid3));
+}
+
+// The largest int is a count like any other: its figure starts at once (and would go on for
+// longer than anyone waits, so the test stops it).
+TEST(PatternsEndToEnd, LargestCountStartsFigure) {
+    if (!native_run())
+        GTEST_SKIP();
+    struct {
+        const char* program;
+        std::string start;
+    } cases[] = {
+        {"hashpyramid", pyramid3},
+        {"hashsteps", " # # # "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        run_options o;
+        o.input = "2147483647\n";
+        o.stop_after = 4096;
+        o.timeout_seconds = 20;
+        run_result r = run_program(c.program, o);
+        EXPECT_TRUE(r.stopped);
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.out.substr(0, on_platform(c.start).size()), on_platform(c.start));
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// A person at the console sees each figure while the program waits for the next count, and
+// ending the input ends the program quietly.
+TEST(PatternsEndToEnd, FigureShowsWhileWaitingForNextCount) {
+    if (!native_run())
+        GTEST_SKIP();
+    pty_child c = pty_start("hashsteps");
+    pty_write(c, "2\n");
+    // The terminal turns each line feed into CR LF.
+    EXPECT_TRUE(pty_wait_for(c, " # # \r\n  # \r\n", 10));
+    pty_write(c, "\x04");
+    EXPECT_EQ(pty_finish(c, 10), 0);
+    pty_close(c);
+}
+
+// Once the output has failed, nothing written can reach anyone: the largest count must not keep
+// the program turning through its rows. Without that guard these calls would run for ages.
+TEST(PatternsFigure, StopsWritingIntoFailedStream) {
+    for (figurewriter figure : {putpyramid, putsteps}) {
+        std::ostream out(nullptr);
+        figure(out, INT_MAX);
+        EXPECT_TRUE(out.bad());
+    }
+}
+
+} // namespace

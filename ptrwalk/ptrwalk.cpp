@@ -1,0 +1,14 @@
+#include "ptrwalk.h"
+
+void ptrwalk(std::ostream& out, int (&a)[ptrwalk_size], const char* gap) {
+    int* p = a;
+    ++p;
+    out << *p << gap;
+    p += 3;
+    out << *p << gap;
+    // Read before stepping back: the last element is written twice, once from each step.
+    out << *p << gap;
+    --p;
+    ++*p;
+    out << *p << std::endl;
+}

@@ -1,0 +1,9 @@
+#include "ptrwalk.h"
+
+#include <iostream>
+
+int main() {
+    int a[ptrwalk_size] = {10, 20, 30, 40, 50};
+    ptrwalk(std::cout, a, " ");
+    return 0;
+}

@@ -1,0 +1,186 @@
+#include "e2e.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+struct run_case {
+    const char* input;
+    const char* pretest; // what series-pretest writes
+    const char* posttest;
+};
+
+const run_case answer_cases[] = {
+    {"1\n", "1.6321206\n12", "1.6321206\n"},
+    {"-1\n", "-0.71828183\n12", "-0.71828183\n"},
+    {"10\n", "1.9999546\n41", "1.9999546\n"},
+    {"0\n", "1\n1", "1\n"},
+    {"1e-9\n", "1\n1", "1\n"},
+    {"-1e-9\n", "1\n1", "1\n"},
+    {"-1e-8\n", "1\n1", "0.99999999\n"},
+    {"-20\n", "-4.8516519e+008\n69", "-4.8516519e+008\n"},
+    {"20\n", "2\n69", "2\n"},
+    {"-0.6931\n", "9.4366415e-005\n10", "9.4366415e-005\n"},
+    {"2 -2", "1.8646647\n16-5.3890561\n16", "1.8646647\n-5.3890561\n"},
+    // Each answer follows the last with nothing between: the user's typing supplies the line
+    // end on a console. Any white space separates the numbers, and the last needs none after it.
+    {"  1\t-1\n\n10", "1.6321206\n12-0.71828183\n121.9999546\n41",
+     "1.6321206\n-0.71828183\n1.9999546\n"},
+    {"+1 .5 5e-1 1.", "1.6321206\n121.3934693\n91.3934693\n91.6321206\n12",
+     "1.6321206\n1.3934693\n1.3934693\n1.6321206\n"},
+    {"", "", ""},
+    {" \n\t\n", "", ""},
+};
+
+TEST(SeriesEndToEnd, AnswersEveryNumberUntilTheInputEnds) {
+    for (const run_case& c : answer_cases) {
+        SCOPED_TRACE(std::string("input: ") + c.input);
+        run_result pre = run_program("series-pretest", c.input);
+        expect_output(pre, c.pretest);
+        EXPECT_EQ(pre.err, "");
+        run_result post = run_program("series-posttest", c.input);
+        expect_output(post, c.posttest);
+        EXPECT_EQ(post.err, "");
+    }
+}
+
+struct bad_case {
+    const char* input;
+    const char* pretest;
+    const char* posttest;
+    const char* word;
+};
+
+// The answers before the bad word stay, nothing after it is computed.
+const bad_case bad_cases[] = {
+    {"abc\n", "", "", "abc"},
+    {"1 abc 2\n", "1.6321206\n12", "1.6321206\n", "abc"},
+    {"1e400\n", "", "", "1e400"},
+    {"-1e400 1\n", "", "", "-1e400"},
+    {"12abc\n", "", "", "12abc"},
+    {"1,5\n", "", "", "1,5"},
+    {"0x10\n", "", "", "0x10"},
+    {"inf\n", "", "", "inf"},
+    {"nan\n", "", "", "nan"},
+    {"10 - 1\n", "1.9999546\n41", "1.9999546\n", "-"},
+    {"-1 1e-9 --1\n", "-0.71828183\n121\n1", "-0.71828183\n1\n", "--1"},
+};
+
+TEST(SeriesEndToEnd, StopsAtTheFirstWordThatIsNotANumber) {
+    for (const bad_case& c : bad_cases) {
+        SCOPED_TRACE(std::string("input: ") + c.input);
+        expect_error(run_program("series-pretest", c.input), c.pretest,
+                     std::string("series-pretest: not a number: ") + c.word);
+        expect_error(run_program("series-posttest", c.input), c.posttest,
+                     std::string("series-posttest: not a number: ") + c.word);
+    }
+}
+
+TEST(SeriesEndToEnd, EndsAtOnceForATermBeyondTheDoubleRange) {
+    run_options o;
+    o.input = "1e300\n";
+    o.timeout_seconds = 10;
+    expect_output(run_program("series-pretest", o), "1e+300\n2");
+    expect_output(run_program("series-posttest", o), "1e+300\n");
+}
+
+// Where the sum stands when a term overflows depends on the width in which the product is
+// formed; on the build host each is a double.
+const run_case huge_cases[] = {
+    {"800\n", "1.6075655e+305\n448", "1.6075655e+305\n"},
+    {"-800\n", "-5.6604333e+305\n448", "-5.6604333e+305\n"},
+    {"-750\n", "-9.6560588e+305\n513", "-9.6560588e+305\n"},
+};
+
+bool all_digits(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A value as the programs write it: digits with at most one point, perhaps an exponent of a
+// sign and three digits; or an infinity.
+bool is_figure(std::string s) {
+    if (!s.empty() && s[0] == '-')
+        s.erase(0, 1);
+    if (s == "inf")
+        return true;
+    std::size_t mark = s.find('e');
+    std::string mantissa = s.substr(0, mark);
+    if (mantissa.empty() || mantissa[0] == '.' || std::count(s.begin(), s.end(), '.') > 1 ||
+        mantissa.find_first_not_of("0123456789.") != std::string::npos)
+        return false;
+    if (mark == std::string::npos)
+        return true;
+    std::string exponent = s.substr(mark + 1);
+    return exponent.size() == 4 && (exponent[0] == '+' || exponent[0] == '-') &&
+           all_digits(exponent.substr(1));
+}
+
+// One answer: a figure and a line end, then for the pre-test form the counter.
+bool is_answer(const std::string& out, bool with_counter) {
+    const std::string end = on_platform("\n");
+    std::size_t at = out.find(end);
+    if (at == std::string::npos || !is_figure(out.substr(0, at)))
+        return false;
+    std::string counter = out.substr(at + end.size());
+    return with_counter ? all_digits(counter) : counter.empty();
+}
+
+TEST(SeriesEndToEnd, EndsAtOnceForLargeNumbers) {
+    for (const run_case& c : huge_cases) {
+        SCOPED_TRACE(std::string("input: ") + c.input);
+        run_options o;
+        o.input = c.input;
+        o.timeout_seconds = 10;
+        run_result pre = run_program("series-pretest", o);
+        run_result post = run_program("series-posttest", o);
+        if (native_run()) {
+            expect_output(pre, c.pretest);
+            expect_output(post, c.posttest);
+            continue;
+        }
+        // Elsewhere the digits may differ, but the run still ends with one answer.
+        EXPECT_FALSE(pre.timed_out || post.timed_out);
+        EXPECT_EQ(pre.exit_code, 0);
+        EXPECT_EQ(post.exit_code, 0);
+        EXPECT_TRUE(is_answer(pre.out, true)) << pre.out;
+        EXPECT_TRUE(is_answer(post.out, false)) << post.out;
+    }
+}
+
+TEST(SeriesShapeCheck, RejectsMalformedText) {
+    EXPECT_TRUE(is_answer(on_platform("-1.6075655e+305\n448"), true));
+    EXPECT_TRUE(is_answer(on_platform("-inf\n"), false));
+    for (const char* bad : {"1e+30\n4", "1.2.3\n4", "1e+305\n", "1e+305 4", "\n4", "x\n4"})
+        EXPECT_FALSE(is_answer(on_platform(bad), true)) << bad;
+}
+
+struct prompt_case {
+    const char* program;
+    const char* answer; // as the terminal shows it
+};
+
+// On a terminal the answer to one number must be on the screen while the program waits for the
+// next, the pre-test form's counter included although no line end follows it.
+const prompt_case prompt_cases[] = {
+    {"series-pretest", "1.6321206\r\n12"},
+    {"series-posttest", "1.6321206\r\n"},
+};
+
+TEST(SeriesEndToEnd, ShowsEachAnswerBeforeReadingOn) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    for (const prompt_case& c : prompt_cases) {
+        SCOPED_TRACE(c.program);
+        pty_child child = pty_start(c.program);
+        pty_write(child, "1\n");
+        EXPECT_TRUE(pty_wait_for(child, c.answer, 10)) << child.seen;
+        pty_write(child, "\x04"); // end of input on an empty line
+        EXPECT_EQ(pty_finish(child, 10), 0) << "wait status";
+        pty_close(child);
+    }
+}
+
+} // namespace
