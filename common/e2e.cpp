@@ -90,12 +90,11 @@ struct pipes {
 
 // Feeds input and drains both outputs at once, so a child that writes a lot before reading all
 // its input cannot deadlock against us.
-void pump(const run_options& o, pid_t pid, pipes& p, run_result& r) {
+void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, run_result& r) {
     auto deadline =
         clock_type::now() + std::chrono::milliseconds(static_cast<long>(o.timeout_seconds * 1000));
-    std::size_t written = 0;
     int in = p.in[1], out = p.out[0], err = p.err[0];
-    if (o.input.empty()) {
+    if (written == o.input.size()) {
         close(in);
         in = -1;
     }
@@ -150,6 +149,11 @@ run_result run_program(const std::string& name, const run_options& o) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return {};
     }
+    // Whatever fits in the pipe is there before the child starts, so a program that polls its
+    // input finds it at once, the same on every run.
+    set_nonblocking(p.in[1]);
+    ssize_t prefilled = o.input.empty() ? 0 : write(p.in[1], o.input.data(), o.input.size());
+    std::size_t written = prefilled > 0 ? static_cast<std::size_t>(prefilled) : 0;
     pid_t pid = fork();
     if (pid == 0) {
         dup2(p.in[0], 0);
@@ -167,10 +171,9 @@ run_result run_program(const std::string& name, const run_options& o) {
     close(p.out[1]);
     close(p.err[1]);
     run_result r;
-    set_nonblocking(p.in[1]);
     set_nonblocking(p.out[0]);
     set_nonblocking(p.err[0]);
-    pump(o, pid, p, r);
+    pump(o, pid, p, written, r);
     int status = 0;
     // A child that has closed its outputs but lives on gets ten seconds more, then is killed.
     for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {

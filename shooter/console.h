@@ -1,0 +1,36 @@
+#pragma once
+
+// The console as the game needs it: one implementation per platform, chosen by the build.
+// Nothing here reports failure. Where standard output or input is not a console (a pipe, a
+// file), the operations that make no sense there do nothing.
+
+#include <string>
+
+// Once, before the first frame: puts the keyboard in game mode (each key press is read at once
+// and not echoed; Ctrl-C still interrupts; line ends are still shown as line ends) and arranges
+// that the console is given back as it was, cursor shown, however the process ends: a normal
+// exit or a signal that ends it (which then still ends it, with its usual status). A stop
+// (Ctrl-Z) gives the console back too; continuing puts it in game mode again.
+void console_enter_game_mode();
+// Gives the console back as it was before console_enter_game_mode and shows the cursor. Safe to
+// call more than once.
+void console_leave_game_mode();
+
+// Hides the cursor / moves it to column `x`, row `y` (both from 0, top left corner is 0, 0). A
+// platform that does this with bytes in the output stream appends them to `frame`, the frame
+// being composed; one that does it with calls acts at once, since `frame` is written later.
+// Either way nothing happens unless standard output is a console.
+void console_hide_cursor(std::string& frame);
+void console_move_to(std::string& frame, int x, int y);
+// Writes one composed frame to standard output, whole ('\n' is a line end: written as the
+// platform's text mode writes it).
+void console_write_frame(const std::string& frame);
+
+// Whether a key press is waiting; never waits for one. When standard input is not a console its
+// bytes are the key presses, and once it has ended this says no for good.
+bool console_key_waiting();
+// The waiting key press as one byte, 0 to 255. Only after console_key_waiting said yes.
+int console_take_key();
+
+// The pause between two frames: 40 ms, 25 frames a second, without using the processor.
+void console_frame_pause();

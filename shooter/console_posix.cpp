@@ -1,0 +1,165 @@
+#include "console.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Read by the signal handlers, so set before any handler is installed and kept simple.
+struct termios saved_tty;
+volatile std::sig_atomic_t tty_saved = 0;
+volatile std::sig_atomic_t out_is_tty = 0;
+
+int pending_key = -1;
+bool input_ended = false;
+
+const char show_cursor[] = "\x1b[?25h";
+const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+bool stdout_is_terminal() {
+    static const bool answer = isatty(STDOUT_FILENO) == 1;
+    return answer;
+}
+
+// Async-signal-safe: called from the handlers.
+void apply_game_mode() {
+    if (!tty_saved)
+        return;
+    struct termios game = saved_tty;
+    // IEXTEN off too, or Ctrl-V and Ctrl-O would hold back the next key or the output.
+    game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    game.c_cc[VMIN] = 1;
+    game.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &game);
+}
+
+// Async-signal-safe: called from the handlers.
+void restore_console() {
+    if (tty_saved)
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved_tty);
+    if (out_is_tty && write(STDOUT_FILENO, show_cursor, sizeof show_cursor - 1) < 0) {
+        // Nothing to do: the terminal is gone.
+    }
+}
+
+void set_action(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(sig, &action, nullptr);
+}
+
+// Gives the terminal back, then lets the signal do what it would have done, so the shell learns
+// from the status what ended the game.
+void on_ending_signal(int sig) {
+    restore_console();
+    set_action(sig, SIG_DFL);
+    raise(sig); // delivered as the handler returns
+}
+
+void on_stop(int) {
+    int saved_errno = errno;
+    restore_console();
+    set_action(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);
+    // Here again after `fg`; the next frame hides the cursor again.
+    set_action(SIGTSTP, on_stop);
+    apply_game_mode();
+    errno = saved_errno;
+}
+
+// A signal the shell told us to ignore (nohup, a background job) stays ignored.
+void catch_unless_ignored(int sig, void (*handler)(int)) {
+    struct sigaction old {};
+    sigaction(sig, nullptr, &old);
+    if (old.sa_handler != SIG_IGN)
+        set_action(sig, handler);
+}
+
+bool input_readable_now() {
+    struct pollfd in {};
+    in.fd = STDIN_FILENO;
+    in.events = POLLIN;
+    return poll(&in, 1, 0) > 0;
+}
+
+// Takes one byte into `pending_key`, or learns that the input has ended.
+void read_one_key() {
+    unsigned char byte = 0;
+    ssize_t n = read(STDIN_FILENO, &byte, 1);
+    if (n == 1)
+        pending_key = byte;
+    else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+        input_ended = true;
+}
+
+} // namespace
+
+void console_enter_game_mode() {
+    out_is_tty = stdout_is_terminal() ? 1 : 0;
+    if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved_tty) == 0)
+        tty_saved = 1;
+    for (int sig : ending_signals)
+        catch_unless_ignored(sig, on_ending_signal);
+    catch_unless_ignored(SIGTSTP, on_stop);
+    std::atexit(console_leave_game_mode);
+    apply_game_mode();
+}
+
+void console_leave_game_mode() {
+    restore_console();
+}
+
+void console_hide_cursor(std::string& frame) {
+    if (stdout_is_terminal())
+        frame += "\x1b[?25l";
+}
+
+void console_move_to(std::string& frame, int x, int y) {
+    if (!stdout_is_terminal())
+        return;
+    frame += "\x1b[";
+    frame += std::to_string(y + 1);
+    frame += ';';
+    frame += std::to_string(x + 1);
+    frame += 'H';
+}
+
+void console_write_frame(const std::string& frame) {
+    std::size_t done = 0;
+    while (done < frame.size()) {
+        ssize_t n = write(STDOUT_FILENO, frame.data() + done, frame.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            return;
+    }
+}
+
+bool console_key_waiting() {
+    if (pending_key < 0 && !input_ended && input_readable_now())
+        read_one_key();
+    return pending_key >= 0;
+}
+
+int console_take_key() {
+    int key = pending_key;
+    pending_key = -1;
+    return key;
+}
+
+void console_frame_pause() {
+    struct timespec left = {0, 40 * 1000 * 1000};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}

@@ -1,0 +1,106 @@
+#include "console.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <conio.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The cursor as the user had it, put back when the game ends.
+CONSOLE_CURSOR_INFO saved_cursor = {};
+volatile LONG cursor_saved = 0;
+
+bool in_is_console = false;
+int pending_key = -1;
+bool input_ended = false;
+
+HANDLE output() {
+    return GetStdHandle(STD_OUTPUT_HANDLE);
+}
+
+// Runs on a thread of the system's own when the user presses Ctrl-C or closes the window; the
+// default handling that follows ends the process.
+BOOL WINAPI on_console_event(DWORD) {
+    console_leave_game_mode();
+    return FALSE;
+}
+
+// Takes one byte into `pending_key`, or learns that the input has ended. Straight from the
+// handle, not through the run-time's text mode, which would end the input at a Ctrl-Z byte
+// and fold CR LF.
+void read_one_key() {
+    unsigned char byte = 0;
+    DWORD got = 0;
+    if (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &got, nullptr) && got == 1)
+        pending_key = byte;
+    else
+        input_ended = true;
+}
+
+} // namespace
+
+// The console keyboard already gives key presses one at a time and without echo (_getch), so
+// game mode only has to keep the cursor to give back.
+void console_enter_game_mode() {
+    DWORD mode = 0;
+    in_is_console = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+    if (GetConsoleCursorInfo(output(), &saved_cursor))
+        cursor_saved = 1;
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+    std::atexit(console_leave_game_mode);
+}
+
+void console_leave_game_mode() {
+    if (!cursor_saved)
+        return;
+    CONSOLE_CURSOR_INFO shown = saved_cursor;
+    shown.bVisible = TRUE;
+    SetConsoleCursorInfo(output(), &shown);
+}
+
+// Where standard output is not a console these calls fail, which is what the game wants there.
+void console_hide_cursor(std::string&) {
+    CONSOLE_CURSOR_INFO hidden = {};
+    hidden.dwSize = 1;
+    hidden.bVisible = FALSE;
+    SetConsoleCursorInfo(output(), &hidden);
+}
+
+void console_move_to(std::string&, int x, int y) {
+    COORD at = {};
+    at.X = static_cast<SHORT>(x);
+    at.Y = static_cast<SHORT>(y);
+    SetConsoleCursorPosition(output(), at);
+}
+
+// Through the run-time's standard output in text mode, so each '\n' reaches a pipe or a file as
+// CR LF. Flushed at once: the next frame moves the cursor before it writes.
+void console_write_frame(const std::string& frame) {
+    std::fwrite(frame.data(), 1, frame.size(), stdout);
+    std::fflush(stdout);
+}
+
+bool console_key_waiting() {
+    if (in_is_console)
+        return _kbhit() != 0;
+    if (pending_key < 0 && !input_ended)
+        read_one_key();
+    return pending_key >= 0;
+}
+
+int console_take_key() {
+    if (in_is_console)
+        return _getch() & 0xff;
+    int key = pending_key;
+    pending_key = -1;
+    return key;
+}
+
+void console_frame_pause() {
+    Sleep(40);
+}

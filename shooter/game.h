@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The whole game state. Rows (`_x`) count downward from 0 at the top, columns (`_y`) rightward
+// from 0 at the left; rows 1 to `high` and columns 1 to `width` are shown.
+constexpr int grid_size = 100;
+extern int map[grid_size][grid_size];
+extern int high;
+extern int width;
+extern int position_x;
+extern int position_y;
+extern int bullet_x; // 0: no bullet in flight
+extern int bullet_y;
+extern int enemy_x;
+extern int enemy_y;
+extern int score;
+extern std::int64_t speed; // 1 once a step has run: every step after the first pauses
+
+// Cell codes held in `map`.
+enum cell_code { cell_empty, cell_plane, cell_enemy, cell_border, cell_wall, cell_bullet };
+
+// What the game takes from the outside world each frame. The console by default; tests put a
+// scripted keyboard and a counting pause here.
+struct game_hooks {
+    bool (*key_waiting)();
+    int (*take_key)();
+    void (*frame_pause)();
+};
+extern game_hooks hooks;
+
+void starup();
+void startMap();
+void updateWithoutInput();
+void updateWithInput();
+
+// The frame being composed: HideCursor and gotoxy may add control bytes to it, show adds the
+// picture and writes it in one piece.
+extern std::string frame;
+void HideCursor();
+void gotoxy(int x, int y);
+void show();
+// Appends rows 1 to `high` of `map`, one character a cell and a line end after each row.
+void draw_playfield(std::string& out);
+
+// The frame loop; never returns.
+[[noreturn]] void play();

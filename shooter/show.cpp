@@ -1,0 +1,49 @@
+#include "game.h"
+
+#include "console.h"
+#include "texts.h"
+
+std::string frame;
+
+namespace {
+
+// Codes outside the table write nothing, as the cell has no picture.
+void draw_cell(std::string& out, int code) {
+    static const char pictures[] = {' ', '*', '#', '~', '|', '|'};
+    if (code >= 0 && code < static_cast<int>(sizeof pictures))
+        out += pictures[code];
+}
+
+} // namespace
+
+void HideCursor() {
+    console_hide_cursor(frame);
+}
+
+void gotoxy(int x, int y) {
+    console_move_to(frame, x, y);
+}
+
+void draw_playfield(std::string& out) {
+    for (int i = 1; i <= high; ++i) {
+        for (int j = 1; j <= width; ++j)
+            draw_cell(out, map[i][j]);
+        out += '\n';
+    }
+}
+
+// The frame is composed whole and written at once: a terminal then never shows half of one.
+void show() {
+    gotoxy(0, 0);
+    draw_playfield(frame);
+    frame += '\n';
+    frame += console_form(score_label);
+    frame += std::to_string(score);
+    frame += "\n\n";
+    frame += console_form(keys_help);
+    frame += '\n';
+    frame += console_form(fire_help);
+    frame += '\n';
+    console_write_frame(frame);
+    frame.clear();
+}
