@@ -42,6 +42,18 @@ void read_one_key() {
         input_ended = true;
 }
 
+// Whether a byte can be taken without waiting. A pipe is asked how much it holds; a file always
+// has a byte or its end, and so does a pipe whose writer has gone (the read then finds the end).
+bool input_ready() {
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    if (GetFileType(in) != FILE_TYPE_PIPE)
+        return true;
+    DWORD available = 0;
+    if (!PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr))
+        return true;
+    return available > 0;
+}
+
 } // namespace
 
 // The console keyboard already gives key presses one at a time and without echo (_getch), so
@@ -88,7 +100,7 @@ void console_write_frame(const std::string& frame) {
 bool console_key_waiting() {
     if (in_is_console)
         return _kbhit() != 0;
-    if (pending_key < 0 && !input_ended)
+    if (pending_key < 0 && !input_ended && input_ready())
         read_one_key();
     return pending_key >= 0;
 }
