@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(RunProgram, FeedsInputAndCollectsBothStreamsAndTheStatus) {
+TEST(E2eRunProgram, FeedsInputAndCollectsBothStreamsAndTheStatus) {
     run_result r = run_program("e2e_probe", "echo first line\nsecond\n");
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out, "first line\nsecond\n");
@@ -15,7 +15,7 @@ TEST(RunProgram, FeedsInputAndCollectsBothStreamsAndTheStatus) {
     EXPECT_EQ(r.exit_code, 3);
 }
 
-TEST(RunProgram, LargeInputAndOutputDoNotDeadlock) {
+TEST(E2eRunProgram, LargeInputAndOutputDoNotDeadlock) {
     std::string big(4 << 20, 'x');
     run_result r = run_program("e2e_probe", "echo\n" + big);
     EXPECT_FALSE(r.timed_out);
@@ -23,7 +23,7 @@ TEST(RunProgram, LargeInputAndOutputDoNotDeadlock) {
     EXPECT_EQ(r.exit_code, 3);
 }
 
-TEST(RunProgram, KillsAHangingChildAtTheDeadlineAndSaysSo) {
+TEST(E2eRunProgram, KillsAHangingChildAtTheDeadlineAndSaysSo) {
     run_options o;
     o.input = "hang\n";
     o.timeout_seconds = 0.5;
@@ -35,7 +35,7 @@ TEST(RunProgram, KillsAHangingChildAtTheDeadlineAndSaysSo) {
     EXPECT_LT(took, std::chrono::seconds(5));
 }
 
-TEST(RunProgram, StopsAnEndlessWriterOnceEnoughIsRead) {
+TEST(E2eRunProgram, StopsAnEndlessWriterOnceEnoughIsRead) {
     run_options o;
     o.input = "flood\n";
     o.stop_after = 6000;
@@ -47,7 +47,7 @@ TEST(RunProgram, StopsAnEndlessWriterOnceEnoughIsRead) {
     EXPECT_EQ(r.out.substr(0, 12), "flood\nflood\n");
 }
 
-TEST(SameText, TellsEqualAndDifferentTexts) {
+TEST(E2eSameText, TellsEqualAndDifferentTexts) {
     EXPECT_TRUE(same_text("\xc4\xe3\xba\xc3", "你好"));
     EXPECT_FALSE(same_text("\xc4\xe3\xba\xc3", "你"));
     EXPECT_FALSE(same_text("\xc4\xe3", "\xc4\xe3"));

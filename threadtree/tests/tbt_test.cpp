@@ -77,9 +77,9 @@ void PrintTo(const shape_case& c, std::ostream* os) {
     *os << ::testing::PrintToString(std::string(c.word));
 }
 
-class Shapes : public ::testing::TestWithParam<shape_case> {};
+class ThreadtreeShapes : public ::testing::TestWithParam<shape_case> {};
 
-TEST_P(Shapes, ParserBuildsTheTreeAndTheThreadedWalkVisitsItInOrder) {
+TEST_P(ThreadtreeShapes, ParserBuildsTheTreeAndTheThreadedWalkVisitsItInOrder) {
     const shape_case& c = GetParam();
     tbtfault fault;
     tbtnode* b = parse(c.word, &fault);
@@ -89,7 +89,7 @@ TEST_P(Shapes, ParserBuildsTheTreeAndTheThreadedWalkVisitsItInOrder) {
     EXPECT_EQ(walk(creatthread(b)), c.walked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, Shapes, ::testing::ValuesIn(shape_cases));
+INSTANTIATE_TEST_SUITE_P(Words, ThreadtreeShapes, ::testing::ValuesIn(shape_cases));
 
 struct fault_case {
     std::string word;
@@ -119,9 +119,9 @@ void PrintTo(const fault_case& c, std::ostream* os) {
     *os << ::testing::PrintToString(c.word);
 }
 
-class Faults : public ::testing::TestWithParam<fault_case> {};
+class ThreadtreeFaults : public ::testing::TestWithParam<fault_case> {};
 
-TEST_P(Faults, MalformedWordIsRefusedAtItsByte) {
+TEST_P(ThreadtreeFaults, MalformedWordIsRefusedAtItsByte) {
     const fault_case& c = GetParam();
     tbtfault fault;
     parse(c.word, &fault);
@@ -129,21 +129,21 @@ TEST_P(Faults, MalformedWordIsRefusedAtItsByte) {
     EXPECT_EQ(fault.at, c.at);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, Faults, ::testing::ValuesIn(fault_cases));
+INSTANTIATE_TEST_SUITE_P(Words, ThreadtreeFaults, ::testing::ValuesIn(fault_cases));
 
-TEST(Parser, FiftyOpenParenthesesStillFitTheStack) {
+TEST(ThreadtreeParser, FiftyOpenParenthesesStillFitTheStack) {
     tbtfault fault;
     tbtnode* b = parse("A" + std::string(50, '(') + "B", &fault);
     EXPECT_EQ(fault.kind, tbt_ok);
     EXPECT_EQ(shape(b), "A(B,)");
 }
 
-TEST(Parser, LeavesTheRootNullWithoutAFaultPointer) {
+TEST(ThreadtreeParser, LeavesTheRootNullWithoutAFaultPointer) {
     tbtnode* b = parse("(A)");
     EXPECT_EQ(b, nullptr);
 }
 
-TEST(Threading, SingleNodeThreadsBothLinksToTheHead) {
+TEST(ThreadtreeThreading, SingleNodeThreadsBothLinksToTheHead) {
     tbtnode* b = parse("A");
     tbtnode* head = creatthread(b);
     EXPECT_EQ(head->lchild, b);
@@ -156,7 +156,7 @@ TEST(Threading, SingleNodeThreadsBothLinksToTheHead) {
     EXPECT_EQ(b->rchild, head);
 }
 
-TEST(Threading, EmptyTreeHeadPointsAtItself) {
+TEST(ThreadtreeThreading, EmptyTreeHeadPointsAtItself) {
     tbtnode* b = nullptr;
     tbtnode* head = creatthread(b);
     EXPECT_EQ(head->lchild, head);
@@ -166,7 +166,7 @@ TEST(Threading, EmptyTreeHeadPointsAtItself) {
     EXPECT_EQ(walk(head), "");
 }
 
-TEST(Threading, ThreadsCloseARingThroughTheHead) {
+TEST(ThreadtreeThreading, ThreadsCloseARingThroughTheHead) {
     tbtnode* b = parse("A(B(D,E),C(,F))");
     tbtnode* a = b;
     tbtnode* bn = a->lchild;
@@ -201,7 +201,7 @@ TEST(Threading, ThreadsCloseARingThroughTheHead) {
     EXPECT_EQ(bn->rtag, 0);
 }
 
-TEST(Texts, PromptFormsAreTheSameText) {
+TEST(ThreadtreeTexts, PromptFormsAreTheSameText) {
     EXPECT_TRUE(same_text(tbt_prompt.gbk, tbt_prompt.utf8));
 }
 
