@@ -158,6 +158,11 @@ run_result run_program(const std::string& name, const run_options& o) {
     if (pid == 0) {
         dup2(p.in[0], 0);
         dup2(p.out[1], 1);
+        if (!o.stdout_file.empty()) {
+            int file = open(o.stdout_file.c_str(), O_WRONLY);
+            dup2(file, 1);
+            close(file);
+        }
         dup2(p.err[1], 2);
         for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]})
             close(fd);
@@ -228,6 +233,12 @@ void expect_output(const run_result& r, const std::string& out, int code) {
 void expect_error(const run_result& r, const std::string& out, const std::string& err, int code) {
     expect_output(r, out, code);
     EXPECT_EQ(r.err, on_platform(err + "\n"));
+}
+
+void expect_write_error(const std::string& name, const run_options& options) {
+    run_options o = options;
+    o.stdout_file = "/dev/full";
+    expect_error(run_program(name, o), "", name + ": write error on standard output", 1);
 }
 
 pty_child pty_start(const std::string& name, const std::vector<std::string>& env) {

@@ -21,6 +21,7 @@ struct run_options {
                                           // end the child with SIGTERM (for programs with no end)
     std::vector<std::string> env;         // "NAME=value" entries added to the inherited environment
     unsigned long long address_space = 0; // nonzero: soft and hard RLIMIT_AS of the child
+    std::string stdout_file; // nonempty: standard output goes to this file (e.g. /dev/full)
 };
 
 struct run_result {
@@ -50,6 +51,9 @@ std::string on_platform(const std::string& text);
 void expect_output(const run_result& r, const std::string& out, int code = 0);
 void expect_error(const run_result& r, const std::string& out, const std::string& err,
                   int code = 1);
+// Runs `name` with standard output on a full disk (/dev/full) and expects it to say so: the
+// one line "NAME: write error on standard output" and status 1.
+void expect_write_error(const std::string& name, const run_options& options);
 
 // A child on a pseudo-terminal: standard input, output and error are the terminal. The test keeps
 // its own descriptor of the terminal's slave side, so it can read the terminal's settings after

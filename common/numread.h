@@ -26,6 +26,7 @@ template <typename T> read_status read_number(std::istream& in, T& value, std::s
     return read_ok;
 }
 
-// The exit status for the way reading ended: 0 at the end of the input; after a word that is
-// not a number, the line "program: not a number: word" on standard error and 1.
+// The exit status for the way reading ended: at the end of the input, that of output_status
+// (0 when everything written arrived); after a word that is not a number, the line
+// "program: not a number: word" on standard error and 1.
 int reading_ended(read_status status, const char* program, const std::string& word);

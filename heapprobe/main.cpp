@@ -1,5 +1,6 @@
 #include "addrlimit.h"
 #include "heapprobe.h"
+#include "writecheck.h"
 
 #include <iostream>
 
@@ -7,5 +8,5 @@ int main() {
     cap_address_space();
     long count = count_blocks(take_block);
     std::cout << count;
-    return 0;
+    return output_status("heapprobe");
 }

@@ -1,4 +1,5 @@
 #include "modperiod.h"
+#include "writecheck.h"
 
 #include <cstdio>
 
@@ -7,5 +8,5 @@ int main() {
     std::string text = period_table(table);
     // One write for the whole line, and no line end after it.
     std::fwrite(text.data(), 1, text.size(), stdout);
-    return 0;
+    return output_status("modperiod");
 }

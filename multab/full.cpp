@@ -1,8 +1,9 @@
 #include "multab.h"
+#include "writecheck.h"
 
 #include <iostream>
 
 int main() {
     puttable(std::cout, multab_full);
-    return 0;
+    return output_status("multab-full");
 }

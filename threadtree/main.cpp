@@ -1,4 +1,5 @@
 #include "tbt.h"
+#include "writecheck.h"
 
 #include <cctype>
 #include <iomanip>
@@ -37,5 +38,5 @@ int main() {
         return refuse(describe(fault.kind), fault.at);
     tbtnode* head = creatthread(b);
     puttbt(head);
-    return 0;
+    return output_status("threadtree");
 }

@@ -47,6 +47,17 @@ TEST(E2eRunProgram, StopsAnEndlessWriterOnceEnoughIsRead) {
     EXPECT_EQ(r.out.substr(0, 12), "flood\nflood\n");
 }
 
+TEST(E2eRunProgram, SendsStandardOutputToAFileWhenAsked) {
+    if (!native_run())
+        GTEST_SKIP();
+    run_options o;
+    o.input = "echo lost\n";
+    o.stdout_file = "/dev/null";
+    run_result r = run_program("e2e_probe", o);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.exit_code, 3);
+}
+
 TEST(E2eSameText, TellsEqualAndDifferentTexts) {
     EXPECT_TRUE(same_text("\xc4\xe3\xba\xc3", "你好"));
     EXPECT_FALSE(same_text("\xc4\xe3\xba\xc3", "你"));

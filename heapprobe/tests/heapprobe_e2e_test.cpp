@@ -60,4 +60,13 @@ TEST(HeapprobeEndToEnd, StopsAtTwoGibibytesOfItsOwn) {
     EXPECT_NEAR(count, expected, expected * 0.02) << "baseline " << baseline / mib << " MiB";
 }
 
+TEST(HeapprobeEndToEnd, AFullDiskIsAnErrorNotSuccess) {
+    if (!probe_can_run())
+        GTEST_SKIP();
+    run_options o;
+    o.address_space = 64 * mib;
+    o.timeout_seconds = 60;
+    expect_write_error("heapprobe", o);
+}
+
 } // namespace

@@ -40,4 +40,10 @@ TEST(ModperiodEndToEnd, IgnoresItsInput) {
     expect_output(r, expected_line);
 }
 
+TEST(ModperiodEndToEnd, AFullDiskIsAnErrorNotSuccess) {
+    if (!native_run())
+        GTEST_SKIP();
+    expect_write_error("modperiod", run_options());
+}
+
 } // namespace

@@ -88,6 +88,15 @@ TEST(MultabTable, LinesHaveFieldWidthLengths) {
     }
 }
 
+TEST(MultabEndToEnd, AFullDiskIsAnErrorNotSuccess) {
+    if (!native_run())
+        GTEST_SKIP();
+    for (const char* program : {"multab-full", "multab-lower", "multab-upper"}) {
+        SCOPED_TRACE(program);
+        expect_write_error(program, run_options());
+    }
+}
+
 TEST(MultabTable, HeaderIsSharedAndEndsItsLine) {
     std::ostringstream out;
     putheader(out);

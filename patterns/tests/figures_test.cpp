@@ -147,6 +147,17 @@ TEST(PatternsEndToEnd, FigureShowsWhileWaitingForNextCount) {
 
 // Once the output has failed, nothing written can reach anyone: the largest count must not keep
 // the program turning through its rows. Without that guard these calls would run for ages.
+TEST(PatternsEndToEnd, AFullDiskIsAnErrorNotSuccess) {
+    if (!native_run())
+        GTEST_SKIP();
+    run_options o;
+    o.input = "3 4\n";
+    for (const char* program : {"hashpyramid", "hashsteps"}) {
+        SCOPED_TRACE(program);
+        expect_write_error(program, o);
+    }
+}
+
 TEST(PatternsFigure, StopsWritingIntoFailedStream) {
     for (figurewriter figure : {putpyramid, putsteps}) {
         std::ostream out(nullptr);

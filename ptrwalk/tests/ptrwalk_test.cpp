@@ -48,4 +48,13 @@ TEST(PtrwalkCursor, ReadsAndChangesOnlyWhereItWalks) {
     }
 }
 
+TEST(PtrwalkEndToEnd, AFullDiskIsAnErrorNotSuccess) {
+    if (!native_run())
+        GTEST_SKIP();
+    for (const char* program : {"ptrwalk", "ptrwalk-packed"}) {
+        SCOPED_TRACE(program);
+        expect_write_error(program, run_options());
+    }
+}
+
 } // namespace

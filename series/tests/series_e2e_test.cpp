@@ -183,4 +183,17 @@ TEST(SeriesEndToEnd, ShowsEachAnswerBeforeReadingOn) {
     }
 }
 
+// Each answer is flushed as it is written, so the failure shows at once; the status reports it
+// when the input ends.
+TEST(SeriesEndToEnd, AFullDiskIsAnErrorNotSuccess) {
+    if (!native_run())
+        GTEST_SKIP();
+    run_options o;
+    o.input = "1\n10\n";
+    for (const char* program : {"series-pretest", "series-posttest"}) {
+        SCOPED_TRACE(program);
+        expect_write_error(program, o);
+    }
+}
+
 } // namespace

@@ -90,6 +90,14 @@ TEST_P(ThreadtreeRefusalEndToEnd, WritesOnlyThePromptAndOneLineOnStandardError) 
 
 INSTANTIATE_TEST_SUITE_P(Words, ThreadtreeRefusalEndToEnd, ::testing::ValuesIn(refusal_cases));
 
+TEST(ThreadtreeOutputEndToEnd, AFullDiskIsAnErrorNotSuccess) {
+    if (!native_run())
+        GTEST_SKIP();
+    run_options o;
+    o.input = "A(B,C)\n";
+    expect_write_error("threadtree", o);
+}
+
 // On a terminal the prompt must be on screen before the user types, and in the form the
 // terminal's locale shows.
 struct terminal_case {
