@@ -212,9 +212,7 @@ bool sanitized_build() {
 #endif
 }
 
-std::string on_platform(const std::string& text) {
-    if (env_or("E2E_CRLF", "0") != "1")
-        return text;
+std::string with_crlf(const std::string& text) {
     std::string crlf;
     for (char c : text) {
         if (c == '\n')
@@ -222,6 +220,10 @@ std::string on_platform(const std::string& text) {
         crlf += c;
     }
     return crlf;
+}
+
+std::string on_platform(const std::string& text) {
+    return env_or("E2E_CRLF", "0") == "1" ? with_crlf(text) : text;
 }
 
 void expect_output(const run_result& r, const std::string& out, int code) {

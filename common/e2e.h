@@ -42,6 +42,8 @@ run_result run_program(const std::string& name, const std::string& input);
 bool native_run();
 // True in the sanitizer build.
 bool sanitized_build();
+// `text` with each line feed turned into CR LF, as a terminal or a text-mode stream writes it.
+std::string with_crlf(const std::string& text);
 // `text` with the line ends the programs' platform writes.
 std::string on_platform(const std::string& text);
 

@@ -145,8 +145,6 @@ TEST(PatternsEndToEnd, FigureShowsWhileWaitingForNextCount) {
     pty_close(c);
 }
 
-// Once the output has failed, nothing written can reach anyone: the largest count must not keep
-// the program turning through its rows. Without that guard these calls would run for ages.
 TEST(PatternsEndToEnd, AFullDiskIsAnErrorNotSuccess) {
     if (!native_run())
         GTEST_SKIP();
@@ -158,6 +156,8 @@ TEST(PatternsEndToEnd, AFullDiskIsAnErrorNotSuccess) {
     }
 }
 
+// Once the output has failed, nothing written can reach anyone: the largest count must not keep
+// the program turning through its rows. Without that guard these calls would run for ages.
 TEST(PatternsFigure, StopsWritingIntoFailedStream) {
     for (figurewriter figure : {putpyramid, putsteps}) {
         std::ostream out(nullptr);

@@ -47,17 +47,6 @@ void expect_game_mode(const struct termios& t) {
     EXPECT_NE(t.c_oflag & OPOST, 0u) << "line ends must still be shown as line ends";
 }
 
-// A terminal turns each line feed into a carriage return and a line feed.
-std::string as_on_terminal(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -84,7 +73,7 @@ TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal
     field first = empty_field();
     plane_at(first, 10, 15);
     enemy_at(first, 2, 14);
-    const std::string first_frame = hide_and_home + as_on_terminal(frame_text(first, 0));
+    const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0));
     ASSERT_TRUE(pty_wait_for(c, first_frame, 10)) << "seen: " << c.seen;
     EXPECT_EQ(c.seen.find(first_frame), 0u) << "the first frame is the first output";
     expect_game_mode(pty_settings(c));
@@ -107,8 +96,8 @@ TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal
 TEST_P(ShooterTerminalEndToEnd, Utf8TerminalGetsUtf8Texts) {
     pty_child c = pty_start(GetParam(), {"LC_ALL=C.UTF-8"});
     EXPECT_TRUE(pty_wait_for(c,
-                             as_on_terminal("~\n\n你的得分:0\n\n操作说明: ASDW分别操作 "
-                                            "左下右上四个的移动\n**空格是发出子弹**\n"),
+                             with_crlf("~\n\n你的得分:0\n\n操作说明: ASDW分别操作 "
+                                       "左下右上四个的移动\n**空格是发出子弹**\n"),
                              10))
         << "seen: " << c.seen;
     kill(c.pid, SIGTERM);
