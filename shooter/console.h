@@ -23,14 +23,17 @@ void console_leave_game_mode();
 void console_hide_cursor(std::string& frame);
 void console_move_to(std::string& frame, int x, int y);
 // Writes one composed frame to standard output, whole ('\n' is a line end: written as the
-// platform's text mode writes it).
-void console_write_frame(const std::string& frame);
+// platform's text mode writes it). False when it did not all arrive.
+bool console_write_frame(const std::string& frame);
 
-// Whether a key press is waiting; never waits for one. When standard input is not a console its
-// bytes are the key presses, and once it has ended this says no for good.
-bool console_key_waiting();
-// The waiting key press as one byte, 0 to 255. Only after console_key_waiting said yes.
-int console_take_key();
+// Whether console_read_byte would return at once, with a key press or with the end of the input;
+// never waits. When standard input is not a console its bytes are the key presses.
+bool console_byte_ready();
+// The next key press as one byte, 0 to 255; console_no_byte when none came after all, or
+// console_input_ended once the input has ended or failed. Only after console_byte_ready said yes.
+constexpr int console_no_byte = -1;
+constexpr int console_input_ended = -2;
+int console_read_byte();
 
 // The pause between two frames: 40 ms, 25 frames a second, without using the processor.
 void console_frame_pause();

@@ -15,9 +15,6 @@ struct termios saved_tty;
 volatile std::sig_atomic_t tty_saved = 0;
 volatile std::sig_atomic_t out_is_tty = 0;
 
-int pending_key = -1;
-bool input_ended = false;
-
 const char show_cursor[] = "\x1b[?25h";
 const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
@@ -86,23 +83,6 @@ void catch_unless_ignored(int sig, void (*handler)(int)) {
         set_action(sig, handler);
 }
 
-bool input_readable_now() {
-    struct pollfd in {};
-    in.fd = STDIN_FILENO;
-    in.events = POLLIN;
-    return poll(&in, 1, 0) > 0;
-}
-
-// Takes one byte into `pending_key`, or learns that the input has ended.
-void read_one_key() {
-    unsigned char byte = 0;
-    ssize_t n = read(STDIN_FILENO, &byte, 1);
-    if (n == 1)
-        pending_key = byte;
-    else if (n == 0 || (errno != EINTR && errno != EAGAIN))
-        input_ended = true;
-}
-
 } // namespace
 
 void console_enter_game_mode() {
@@ -135,27 +115,37 @@ void console_move_to(std::string& frame, int x, int y) {
     frame += 'H';
 }
 
-void console_write_frame(const std::string& frame) {
+bool console_write_frame(const std::string& frame) {
     std::size_t done = 0;
     while (done < frame.size()) {
         ssize_t n = write(STDOUT_FILENO, frame.data() + done, frame.size() - done);
         if (n > 0)
             done += static_cast<std::size_t>(n);
         else if (n == 0 || errno != EINTR)
-            return;
+            return false;
     }
+    return true;
 }
 
-bool console_key_waiting() {
-    if (pending_key < 0 && !input_ended && input_readable_now())
-        read_one_key();
-    return pending_key >= 0;
+// The end of the input and an error count as ready: the read then says so at once.
+bool console_byte_ready() {
+    struct pollfd in {};
+    in.fd = STDIN_FILENO;
+    in.events = POLLIN;
+    return poll(&in, 1, 0) > 0;
 }
 
-int console_take_key() {
-    int key = pending_key;
-    pending_key = -1;
-    return key;
+int console_read_byte() {
+    unsigned char byte = 0;
+    for (;;) {
+        ssize_t n = read(STDIN_FILENO, &byte, 1);
+        if (n == 1)
+            return byte;
+        if (n == 0 || (errno != EINTR && errno != EAGAIN))
+            return console_input_ended;
+        if (errno == EAGAIN)
+            return console_no_byte;
+    }
 }
 
 void console_frame_pause() {

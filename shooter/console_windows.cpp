@@ -16,8 +16,6 @@ CONSOLE_CURSOR_INFO saved_cursor = {};
 volatile LONG cursor_saved = 0;
 
 bool in_is_console = false;
-int pending_key = -1;
-bool input_ended = false;
 
 HANDLE output() {
     return GetStdHandle(STD_OUTPUT_HANDLE);
@@ -28,18 +26,6 @@ HANDLE output() {
 BOOL WINAPI on_console_event(DWORD) {
     console_leave_game_mode();
     return FALSE;
-}
-
-// Takes one byte into `pending_key`, or learns that the input has ended. Straight from the
-// handle, not through the run-time's text mode, which would end the input at a Ctrl-Z byte
-// and fold CR LF.
-void read_one_key() {
-    unsigned char byte = 0;
-    DWORD got = 0;
-    if (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &got, nullptr) && got == 1)
-        pending_key = byte;
-    else
-        input_ended = true;
 }
 
 // Whether a byte can be taken without waiting. A pipe is asked how much it holds; a file always
@@ -92,25 +78,25 @@ void console_move_to(std::string&, int x, int y) {
 
 // Through the run-time's standard output in text mode, so each '\n' reaches a pipe or a file as
 // CR LF. Flushed at once: the next frame moves the cursor before it writes.
-void console_write_frame(const std::string& frame) {
-    std::fwrite(frame.data(), 1, frame.size(), stdout);
-    std::fflush(stdout);
+bool console_write_frame(const std::string& frame) {
+    std::size_t written = std::fwrite(frame.data(), 1, frame.size(), stdout);
+    return std::fflush(stdout) == 0 && written == frame.size();
 }
 
-bool console_key_waiting() {
-    if (in_is_console)
-        return _kbhit() != 0;
-    if (pending_key < 0 && !input_ended && input_ready())
-        read_one_key();
-    return pending_key >= 0;
+bool console_byte_ready() {
+    return in_is_console ? _kbhit() != 0 : input_ready();
 }
 
-int console_take_key() {
+// Not a console: straight from the handle, not through the run-time's text mode, which would
+// end the input at a Ctrl-Z byte and fold CR LF.
+int console_read_byte() {
     if (in_is_console)
         return _getch() & 0xff;
-    int key = pending_key;
-    pending_key = -1;
-    return key;
+    unsigned char byte = 0;
+    DWORD got = 0;
+    if (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &got, nullptr) && got == 1)
+        return byte;
+    return console_input_ended;
 }
 
 void console_frame_pause() {

@@ -21,14 +21,19 @@ extern std::int64_t speed; // 1 once a step has run: every step after the first 
 // Cell codes held in `map`.
 enum cell_code { cell_empty, cell_plane, cell_enemy, cell_border, cell_wall, cell_bullet };
 
-// What the game takes from the outside world each frame. The console by default; tests put a
-// scripted keyboard and a counting pause here.
+// What the game takes from the outside world each frame. The console's keyboard and pause by
+// default; tests put a scripted keyboard and a counting pause here.
 struct game_hooks {
     bool (*key_waiting)();
     int (*take_key)();
     void (*frame_pause)();
 };
 extern game_hooks hooks;
+
+// The console's keyboard, one byte at a time: whether a key press is waiting (never waits; once
+// the input has ended, no for good), and the waiting one, 0 to 255, after key_waiting said yes.
+bool key_waiting();
+int take_key();
 
 void starup();
 void startMap();
@@ -37,7 +42,7 @@ void updateWithInput();
 
 // The frame being composed: HideCursor and gotoxy may add control bytes to it, show adds the
 // picture and writes it in one piece.
-extern std::string frame;
+extern std::string pending_frame;
 void HideCursor();
 void gotoxy(int x, int y);
 void show();

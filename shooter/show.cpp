@@ -3,7 +3,7 @@
 #include "console.h"
 #include "texts.h"
 
-std::string frame;
+std::string pending_frame;
 
 namespace {
 
@@ -17,11 +17,11 @@ void draw_cell(std::string& out, int code) {
 } // namespace
 
 void HideCursor() {
-    console_hide_cursor(frame);
+    console_hide_cursor(pending_frame);
 }
 
 void gotoxy(int x, int y) {
-    console_move_to(frame, x, y);
+    console_move_to(pending_frame, x, y);
 }
 
 void draw_playfield(std::string& out) {
@@ -35,15 +35,15 @@ void draw_playfield(std::string& out) {
 // The frame is composed whole and written at once: a terminal then never shows half of one.
 void show() {
     gotoxy(0, 0);
-    draw_playfield(frame);
-    frame += '\n';
-    frame += console_form(score_label);
-    frame += std::to_string(score);
-    frame += "\n\n";
-    frame += console_form(keys_help);
-    frame += '\n';
-    frame += console_form(fire_help);
-    frame += '\n';
-    console_write_frame(frame);
-    frame.clear();
+    draw_playfield(pending_frame);
+    pending_frame += '\n';
+    pending_frame += console_form(score_label);
+    pending_frame += std::to_string(score);
+    pending_frame += "\n\n";
+    pending_frame += console_form(keys_help);
+    pending_frame += '\n';
+    pending_frame += console_form(fire_help);
+    pending_frame += '\n';
+    console_write_frame(pending_frame);
+    pending_frame.clear();
 }

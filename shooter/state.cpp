@@ -1,7 +1,5 @@
 #include "game.h"
 
-#include "console.h"
-
 int map[grid_size][grid_size];
 int high;
 int width;
@@ -13,8 +11,6 @@ int enemy_x;
 int enemy_y;
 int score;
 std::int64_t speed;
-
-game_hooks hooks = {console_key_waiting, console_take_key, console_frame_pause};
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "frames.h"
 #include "game.h"
 #include "texts.h"
 
@@ -35,13 +36,6 @@ void counted_pause() {
 }
 
 const std::string wall_row = "|                            |";
-const std::string border_row(30, '~');
-
-std::vector<std::string> empty_field() {
-    std::vector<std::string> rows(19, wall_row);
-    rows.push_back(border_row);
-    return rows;
-}
 
 class Game : public ::testing::Test {
   protected:
@@ -488,7 +482,7 @@ TEST_F(ShooterShow, TheScoreLineGrowsWithTheScore) {
         EXPECT_EQ(written_by_show(),
                   field + "\n\xc4\xe3\xb5\xc4\xb5\xc3\xb7\xd6:" + digits + "\n\n" + help);
     }
-    EXPECT_EQ(frame, "") << "the frame is written once and not again";
+    EXPECT_EQ(pending_frame, "") << "the frame is written once and not again";
 }
 
 TEST(ShooterTexts, GbkAndUtf8FormsAreTheSameText) {
