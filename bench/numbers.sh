@@ -7,7 +7,7 @@
 # The runs of a program and its reference alternate, so that a change in the machine's load
 # falls on both alike. Each ratio is the program's time over the reference's.
 #
-#   bench/numbers.sh            (REPS=N for more or fewer repetitions; CXX for the compiler)
+#   bench/numbers.sh            (REPS=N for more or fewer repetitions)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,12 +18,11 @@ cap=$((2 * 1024 * 1024 * 1024))
 
 say() { printf '%s\n' "$*"; }
 
+# The programs and their references come out of one build, with one compiler and its flags.
 build_all() {
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$build" --target modperiod heapprobe >/dev/null
-    mkdir -p "$build/ref"
-    "${CXX:-c++}" -O2 -std=c++17 -o "$build/ref/modperiod_ref" "$root/bench/numbers_modperiod_ref.cpp"
-    "${CXX:-c++}" -O2 -std=c++17 -o "$build/ref/malloc_ref" "$root/bench/numbers_malloc_ref.cpp"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DSUITE_BENCH=ON >/dev/null
+    cmake --build "$build" --target modperiod heapprobe modperiod-ref malloc-ref >/dev/null
 }
 
 now_us() {
@@ -81,25 +80,24 @@ verdict() {
 
 build_all
 bin=$build/bin
-ref=$build/ref
 
 say "modperiod against the plain reference ($reps repetitions of $batch runs each)"
 "$bin/modperiod" >"$build/modperiod.out"
-"$ref/modperiod_ref" >"$build/modperiod_ref.out"
+"$bin/modperiod-ref" >"$build/modperiod_ref.out"
 if cmp -s "$build/modperiod.out" "$build/modperiod_ref.out"; then
     say "  output identical to the reference ($(wc -c <"$build/modperiod.out") bytes)"
 else
     say "  output DIFFERS from the reference"
 fi
-compare modperiod "$batch" "$bin/modperiod" "$ref/modperiod_ref"
+compare modperiod "$batch" "$bin/modperiod" "$bin/modperiod-ref"
 verdict "$last_median" 0.5
 
 say "heapprobe against malloc(400) under a $((cap >> 20)) MiB address-space limit ($reps repetitions)"
 probe_count=$(prlimit --as=$cap "$bin/heapprobe")
-ref_count=$(prlimit --as=$cap "$ref/malloc_ref")
+ref_count=$(prlimit --as=$cap "$bin/malloc-ref")
 apart=$(awk -v a="$probe_count" -v b="$ref_count" 'BEGIN { d = a - b; if (d < 0) d = -d; printf "%.3f", 100 * d / b }')
 say "  counts: heapprobe $probe_count, reference $ref_count, $apart% apart"
 awk -v d="$apart" 'BEGIN { exit !(d <= 1) }' && say "  counts within 1%: yes" ||
     say "  counts within 1%: NO"
-compare heapprobe 1 "$bin/heapprobe" "$ref/malloc_ref" prlimit --as=$cap
+compare heapprobe 1 "$bin/heapprobe" "$bin/malloc-ref" prlimit --as=$cap
 verdict "$last_median" 1.05

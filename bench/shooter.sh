@@ -9,12 +9,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/bench-shooter"
 seconds="${SECONDS_PER_RUN:-5}" # 5 s at 25 frames a second: about 125 frames
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target shooter shooter_game consoletext >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DSUITE_BENCH=ON >/dev/null
+cmake --build "$build" --target shooter shooter-busy >/dev/null
 game="$build/bin/shooter"
 busy="$build/bin/shooter-busy"
-c++ -std=c++17 -O2 -I"$root/shooter" -I"$root/common" "$root/bench/shooter_busy.cpp" \
-    "$build/shooter/libshooter_game.a" "$build/common/libconsoletext.a" -o "$busy"
 
 measure() { python3 "$root/bench/shooter_measure.py" "$@"; }
 

@@ -3,28 +3,31 @@ drawn, and (under strace) the writes it made. Used by shooter.sh."""
 import os
 import pty
 import select
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 SCORE_LABEL = b"\xc4\xe3\xb5\xc4\xb5\xc3\xb7\xd6:"  # one per frame
 HOME = b"\x1b[1;1H"  # one per frame on a terminal
 
 
-def cpu(program, seconds):
+def cpu(program, seconds, scratch):
     """CPU seconds, wall seconds and frames of a run with output to a file, input at its end."""
-    out_path = f"/tmp/shooter-bench-{os.getpid()}.out"
+    out_path = os.path.join(scratch, "cpu.out")
     with open(out_path, "wb") as out, open(os.devnull, "rb") as devnull:
         start = time.monotonic()
         child = subprocess.Popen([program], stdin=devnull, stdout=out)
-        time.sleep(seconds)
-        child.send_signal(signal.SIGTERM)
-        _, _, usage = os.wait4(child.pid, 0)
+        try:
+            time.sleep(seconds)
+        finally:
+            child.send_signal(signal.SIGTERM)
+            _, _, usage = os.wait4(child.pid, 0)
         wall = time.monotonic() - start
     with open(out_path, "rb") as f:
         frames = f.read().count(SCORE_LABEL)
-    os.unlink(out_path)
     return usage.ru_utime + usage.ru_stime, wall, frames
 
 
@@ -36,7 +39,6 @@ def count_writes(log_path):
             if line.startswith("write(1,"):
                 writes += 1
                 written += int(line.rsplit("=", 1)[1].split()[0])
-    os.unlink(log_path)
     return writes, written
 
 
@@ -47,56 +49,77 @@ def end_traced(strace_pid):
             os.kill(int(pid), signal.SIGTERM)
 
 
-def writes_to_file(program, seconds):
-    log = f"/tmp/shooter-bench-{os.getpid()}.strace"
-    out_path = f"/tmp/shooter-bench-{os.getpid()}.out"
+def writes_to_file(program, seconds, scratch):
+    log = os.path.join(scratch, "file.strace")
+    out_path = os.path.join(scratch, "file.out")
     with open(os.devnull, "rb") as devnull, open(out_path, "wb") as out:
         child = subprocess.Popen(["strace", "-o", log, "-e", "trace=write", program],
                                  stdin=devnull, stdout=out)
-        time.sleep(seconds)
-        end_traced(child.pid)
-        child.wait()
+        try:
+            time.sleep(seconds)
+            end_traced(child.pid)
+        finally:
+            try:
+                child.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                child.kill()
+                child.wait()
     with open(out_path, "rb") as f:
         frames = f.read().count(SCORE_LABEL)
-    os.unlink(out_path)
     return (*count_writes(log), frames)
 
 
-def writes_to_terminal(program, seconds):
-    log = f"/tmp/shooter-bench-{os.getpid()}.strace"
+def drain(master, seconds):
+    """Whatever the terminal holds, read until it has been quiet for `seconds`."""
+    seen = b""
+    while True:
+        ready, _, _ = select.select([master], [], [], seconds)
+        if not ready:
+            return seen
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:
+            return seen
+        if not chunk:
+            return seen
+        seen += chunk
+
+
+def writes_to_terminal(program, seconds, scratch):
+    log = os.path.join(scratch, "terminal.strace")
     pid, master = pty.fork()
     if pid == 0:
         os.environ["LC_ALL"] = "C"
         os.execvp("strace", ["strace", "-o", log, "-e", "trace=write", program])
     seen = b""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        ready, _, _ = select.select([master], [], [], 0.05)
-        if ready:
-            seen += os.read(master, 65536)
-    end_traced(pid)
-    while True:  # drain, so the child never blocks on a full terminal
-        ready, _, _ = select.select([master], [], [], 0.5)
-        if not ready:
-            break
+    try:
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            ready, _, _ = select.select([master], [], [], 0.05)
+            if ready:
+                seen += os.read(master, 65536)
+        end_traced(pid)
+        seen += drain(master, 0.5)  # so the child never blocks on a full terminal
+    finally:
         try:
-            seen += os.read(master, 65536)
-        except OSError:
-            break
-    os.waitpid(pid, 0)
-    os.close(master)
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        os.waitpid(pid, 0)
+        os.close(master)
     writes, written = count_writes(log)
     return writes, written, seen.count(HOME)
 
 
 def main():
     mode, program, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
-    if mode == "cpu":
-        print(*cpu(program, seconds))
-    elif mode == "file":
-        print(*writes_to_file(program, seconds))
-    else:
-        print(*writes_to_terminal(program, seconds))
+    measure = {"cpu": cpu, "file": writes_to_file, "terminal": writes_to_terminal}[mode]
+    scratch = tempfile.mkdtemp(prefix="shooter-bench-")
+    try:
+        print(*measure(program, seconds, scratch))
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -11,7 +11,7 @@ struct console_text {
 // The form of `text` to write to standard output. GBK wherever the bytes may be read by
 // something other than a person (a pipe, a file) and on any console that is not UTF-8; UTF-8
 // only when standard output is a terminal whose locale uses UTF-8.
-const char* console_form(const console_text& text);
+const char* console_bytes(const console_text& text);
 
 // Whether standard output is a terminal that shows UTF-8. Decided once per process.
 bool utf8_console();

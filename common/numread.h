@@ -1,10 +1,11 @@
 #pragma once
 
 // Reading the numbers a user types, one whitespace-separated word at a time, for the programs
-// that read again and again until the input ends.
+// that answer every number until the input ends.
 
 #include <istream>
 #include <locale>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -27,6 +28,22 @@ template <typename T> read_status read_number(std::istream& in, T& value, std::s
 }
 
 // The exit status for the way reading ended: at the end of the input, that of output_status
-// (0 when everything written arrived); after a word that is not a number, the line
-// "program: not a number: word" on standard error and 1.
-int reading_ended(read_status status, const char* program, const std::string& word);
+// (0 when everything written arrived); after a word that is not a number, the message
+// "not a number: WORD" and 1.
+int reading_ended(read_status status, const std::string& word);
+
+// Has `answer` write to `out` its answer to every number read from `in`, until the input ends
+// or holds a word that is not a T, and returns the exit status reading_ended gives. Whatever was
+// written is flushed before each read, so it is on the screen while the program waits.
+template <typename T>
+int answer_numbers(std::istream& in, std::ostream& out, void (*answer)(std::ostream&, T)) {
+    T value{};
+    std::string word;
+    for (;;) {
+        out.flush();
+        read_status status = read_number(in, value, word);
+        if (status != read_ok)
+            return reading_ended(status, word);
+        answer(out, value);
+    }
+}

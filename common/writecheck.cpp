@@ -1,14 +1,16 @@
 #include "writecheck.h"
 
+#include "program.h"
+
 #include <cstdio>
 #include <iostream>
 
-int output_status(const char* program) {
+int output_status() {
     // Both layers: the streams' own buffer, then the C run-time's, which the streams write into.
     bool ok = static_cast<bool>(std::cout.flush());
     ok = std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && ok;
     if (ok)
         return 0;
-    std::cerr << program << ": write error on standard output\n";
+    report_error("write error on standard output");
     return 1;
 }

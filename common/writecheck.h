@@ -1,6 +1,6 @@
 #pragma once
 
 // The exit status of a program whose output is complete: 0 when all it wrote reached standard
-// output; else the line "program: write error on standard output" on standard error and 1, so
-// that a full disk or a closed file is not taken for success.
-int output_status(const char* program);
+// output; else the message "write error on standard output" and 1, so that a full disk or a
+// closed file is not taken for success.
+int output_status();

@@ -11,7 +11,7 @@ char* volatile last_block = nullptr;
 } // namespace
 
 char* take_block() {
-    return new char[block_size];
+    return new char[block_bytes];
 }
 
 long count_blocks(block_source take) {

@@ -2,12 +2,12 @@
 
 #include <cstddef>
 
-constexpr std::size_t block_size = 400;
+constexpr std::size_t block_bytes = 400;
 
 // Where blocks come from: take_block in the program, something smaller in a test.
 using block_source = char* (*)();
 
-// One block of block_size bytes from the free store, never given back.
+// One block of block_bytes bytes from the free store, never given back.
 char* take_block();
 
 // How many blocks `take` hands out before one fails, by exception or by a null pointer. The

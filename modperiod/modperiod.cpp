@@ -16,14 +16,14 @@ void fill_residues(residue_table& table, int p) {
     table[1] = 1;
     // Both addends are below p, so their sum is below 2p: one subtraction reduces it, and the
     // division a remainder costs stays out of the only loop that runs ten million times.
-    for (int i = 2; i < table_size; ++i) {
+    for (int i = 2; i < residue_count; ++i) {
         int sum = table[i - 1] + table[i - 2];
         table[i] = sum >= p ? sum - p : sum;
     }
 }
 
 int first_return(const residue_table& table) {
-    for (int j = 2; j < table_size - 1; ++j)
+    for (int j = 2; j < residue_count - 1; ++j)
         if (table[j] == 1 && table[j + 1] == 1)
             return j;
     return 0;

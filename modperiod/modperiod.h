@@ -5,11 +5,11 @@
 
 // Residues kept per prime; a period longer than the last index that can start a pair goes
 // unreported.
-constexpr int table_size = 10000;
+constexpr int residue_count = 10000;
 constexpr int first_candidate = 3;
 constexpr int last_candidate = 9999;
 
-using residue_table = std::array<int, table_size>;
+using residue_table = std::array<int, residue_count>;
 
 // 1 when no integer from 2 up to the square root of n divides n, else 0.
 int factor(int n);

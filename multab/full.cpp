@@ -1,9 +1,11 @@
 #include "multab.h"
+#include "program.h"
 #include "writecheck.h"
 
 #include <iostream>
 
 int main() {
-    puttable(std::cout, multab_full);
-    return output_status("multab-full");
+    set_program_name(PROGRAM_NAME);
+    put_table(std::cout, shape_full);
+    return output_status();
 }

@@ -1,9 +1,11 @@
 #include "multab.h"
+#include "program.h"
 #include "writecheck.h"
 
 #include <iostream>
 
 int main() {
-    puttable(std::cout, multab_lower);
-    return output_status("multab-lower");
+    set_program_name(PROGRAM_NAME);
+    put_table(std::cout, shape_lower);
+    return output_status();
 }

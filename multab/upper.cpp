@@ -1,9 +1,11 @@
 #include "multab.h"
+#include "program.h"
 #include "writecheck.h"
 
 #include <iostream>
 
 int main() {
-    puttable(std::cout, multab_upper);
-    return output_status("multab-upper");
+    set_program_name(PROGRAM_NAME);
+    put_table(std::cout, shape_upper);
+    return output_status();
 }

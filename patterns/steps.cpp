@@ -1,7 +1,10 @@
 #include "figures.h"
+#include "numread.h"
+#include "program.h"
 
 #include <iostream>
 
 int main() {
-    return readfigures(std::cin, std::cout, putsteps, "hashsteps");
+    set_program_name(PROGRAM_NAME);
+    return answer_numbers<int>(std::cin, std::cout, put_steps);
 }

@@ -1,6 +1,6 @@
 #include "ptrwalk.h"
 
-void ptrwalk(std::ostream& out, int (&a)[ptrwalk_size], const char* gap) {
+void walk_array(std::ostream& out, int (&a)[walk_size], const char* gap) {
     int* p = a;
     ++p;
     out << *p << gap;

@@ -1,5 +1,10 @@
+#include "numread.h"
+#include "program.h"
 #include "series.h"
 
+#include <iostream>
+
 int main() {
-    return answer_each("series-posttest", write_posttest);
+    set_program_name(PROGRAM_NAME);
+    return answer_numbers<double>(std::cin, std::cout, write_posttest);
 }

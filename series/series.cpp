@@ -1,9 +1,6 @@
 #include "series.h"
 
-#include "numread.h"
-
 #include <cmath>
-#include <iostream>
 #include <locale>
 #include <sstream>
 
@@ -33,13 +30,4 @@ std::string format_general(double v) {
     text.precision(series_precision);
     text << v;
     return widen_exponent(text.str());
-}
-
-int answer_each(const char* program, void (*write)(std::ostream&, double)) {
-    double x = 0;
-    std::string word;
-    read_status status;
-    while ((status = read_number(std::cin, x, word)) == read_ok)
-        write(std::cout, x);
-    return reading_ended(status, program, word);
 }

@@ -33,7 +33,3 @@ std::string format_general(double v);
 // or the sum and a line end. Both flush.
 void write_pretest(std::ostream& out, double x);
 void write_posttest(std::ostream& out, double x);
-
-// Answers every number on standard input through `write` and returns the exit status: 0 at the
-// end of the input, 1 after a word that is not a number (reported on standard error).
-int answer_each(const char* program, void (*write)(std::ostream&, double));

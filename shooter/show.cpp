@@ -37,12 +37,12 @@ void show() {
     gotoxy(0, 0);
     draw_playfield(pending_frame);
     pending_frame += '\n';
-    pending_frame += console_form(score_label);
+    pending_frame += console_bytes(score_label);
     pending_frame += std::to_string(score);
     pending_frame += "\n\n";
-    pending_frame += console_form(keys_help);
+    pending_frame += console_bytes(keys_help);
     pending_frame += '\n';
-    pending_frame += console_form(fire_help);
+    pending_frame += console_bytes(fire_help);
     pending_frame += '\n';
     console_write_frame(pending_frame);
     pending_frame.clear();

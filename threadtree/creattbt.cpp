@@ -4,14 +4,14 @@ namespace {
 
 // The parser's working state for one word.
 struct parse_state {
-    tbtnode* st[tbt_stack_size];
+    tbtnode* stack[tbt_stack_size]; // the nodes whose parenthesis is open
     int top = -1;
-    int k = 0;               // link selector: 1 left child, 2 right child
+    int selector = 0;        // where the next label goes: 1 left child, 2 right child
     tbtnode* last = nullptr; // the node made last
     int unmatched_at = 0;    // the ")" that closed more than was open
 };
 
-tbtnode* newnode(char c) {
+tbtnode* new_node(char c) {
     tbtnode* p = new tbtnode;
     p->data = c;
     p->lchild = nullptr;
@@ -19,24 +19,24 @@ tbtnode* newnode(char c) {
     return p;
 }
 
-tbtfault fault_at(tbtfaultkind kind, int at) {
-    tbtfault f;
+tbt_fault fault_at(tbt_fault_kind kind, int at) {
+    tbt_fault f;
     f.kind = kind;
     f.at = at;
     return f;
 }
 
 // A "(" opens on the node made last, which becomes the parent of the labels that follow.
-tbtfault open_list(parse_state& s, int at) {
+tbt_fault open_list(parse_state& s, int at) {
     if (s.top < -1)
         return fault_at(tbt_unmatched_close, s.unmatched_at);
     if (s.last == nullptr)
         return fault_at(tbt_open_before_label, at);
     if (s.top + 1 >= tbt_stack_size)
         return fault_at(tbt_too_deep, at);
-    s.st[++s.top] = s.last;
-    s.k = 1;
-    return tbtfault();
+    s.stack[++s.top] = s.last;
+    s.selector = 1;
+    return tbt_fault();
 }
 
 void close_list(parse_state& s, int at) {
@@ -45,29 +45,29 @@ void close_list(parse_state& s, int at) {
     s.top--;
 }
 
-tbtfault add_label(parse_state& s, tbtnode*& b, char c, int at) {
+tbt_fault add_label(parse_state& s, tbtnode*& b, char c, int at) {
     if (s.top < -1)
         return fault_at(tbt_unmatched_close, s.unmatched_at);
     if (b != nullptr && s.top == -1)
         return fault_at(tbt_label_outside, at);
-    s.last = newnode(c);
+    s.last = new_node(c);
     if (b == nullptr)
         b = s.last;
-    else if (s.k == 1)
-        s.st[s.top]->lchild = s.last;
+    else if (s.selector == 1)
+        s.stack[s.top]->lchild = s.last;
     else
-        s.st[s.top]->rchild = s.last;
-    return tbtfault();
+        s.stack[s.top]->rchild = s.last;
+    return tbt_fault();
 }
 
-tbtfault take_byte(parse_state& s, tbtnode*& b, char c, int at) {
+tbt_fault take_byte(parse_state& s, tbtnode*& b, char c, int at) {
     switch (c) {
     case ')':
         close_list(s, at);
-        return tbtfault();
+        return tbt_fault();
     case ',':
-        s.k = 2;
-        return tbtfault();
+        s.selector = 2;
+        return tbt_fault();
     case '(':
         return open_list(s, at);
     default:
@@ -77,10 +77,10 @@ tbtfault take_byte(parse_state& s, tbtnode*& b, char c, int at) {
 
 } // namespace
 
-void creattbt(tbtnode*& b, char* str, tbtfault* fault) {
+void creattbt(tbtnode*& b, char* str, tbt_fault* fault) {
     parse_state s;
     for (int j = 0; str[j] != '\0'; j++) {
-        tbtfault f = take_byte(s, b, str[j], j + 1);
+        tbt_fault f = take_byte(s, b, str[j], j + 1);
         if (f.kind != tbt_ok) {
             if (fault != nullptr)
                 *fault = f;
@@ -89,7 +89,7 @@ void creattbt(tbtnode*& b, char* str, tbtfault* fault) {
     }
 }
 
-const char* describe(tbtfaultkind kind) {
+const char* fault_message(tbt_fault_kind kind) {
     switch (kind) {
     case tbt_unmatched_close:
         return "')' with no open parenthesis";

@@ -1,9 +1,11 @@
+#include "program.h"
 #include "tbt.h"
 #include "writecheck.h"
 
 #include <cctype>
 #include <iomanip>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -15,28 +17,28 @@ bool read_word(char (&str)[tbt_word_max + 1]) {
     return next == std::char_traits<char>::eof() || std::isspace(next);
 }
 
-int refuse(const char* what, int at) {
-    std::cout.flush();
-    std::cerr << "threadtree: malformed tree: " << what << " at byte " << at << '\n';
+int refuse(const tbt_fault& fault) {
+    report_error(std::string("malformed tree: ") + fault_message(fault.kind) + " at byte " +
+                 std::to_string(fault.at));
     return 1;
 }
 
 } // namespace
 
 int main() {
-    std::cout << console_form(tbt_prompt);
+    set_program_name(PROGRAM_NAME);
+    std::cout << console_bytes(tbt_prompt);
     char str[tbt_word_max + 1] = "";
     if (!read_word(str)) {
-        std::cout.flush();
-        std::cerr << "threadtree: word longer than " << tbt_word_max << " bytes\n";
+        report_error("word longer than " + std::to_string(tbt_word_max) + " bytes");
         return 1;
     }
     tbtnode* b = nullptr;
-    tbtfault fault;
+    tbt_fault fault;
     creattbt(b, str, &fault);
     if (fault.kind != tbt_ok)
-        return refuse(describe(fault.kind), fault.at);
+        return refuse(fault);
     tbtnode* head = creatthread(b);
     puttbt(head);
-    return output_status("threadtree");
+    return output_status();
 }

@@ -16,7 +16,7 @@ struct tbtnode {
 
 // Why a word was refused. The parser stops at the first such byte, so it never uses a stack
 // entry outside its 50 places or a node it never made.
-enum tbtfaultkind {
+enum tbt_fault_kind {
     tbt_ok,
     tbt_unmatched_close, // a ")" with no open parenthesis, followed by "(" or a label
     tbt_open_before_label,
@@ -24,8 +24,8 @@ enum tbtfaultkind {
     tbt_too_deep       // more than 50 parentheses open at once
 };
 
-struct tbtfault {
-    tbtfaultkind kind = tbt_ok;
+struct tbt_fault {
+    tbt_fault_kind kind = tbt_ok;
     int at = 0; // 1-based position of the offending byte in the word
 };
 
@@ -35,9 +35,9 @@ constexpr int tbt_word_max = 99;
 // Builds the unthreaded tree written in `str` under `b`, which the caller has set to null. On a
 // malformed word it records the fault in `fault` (when given) and stops there; `b` then holds
 // what was built before the fault and must not be used.
-void creattbt(tbtnode*& b, char* str, tbtfault* fault = nullptr);
+void creattbt(tbtnode*& b, char* str, tbt_fault* fault = nullptr);
 // "malformed tree: ..." with the byte's position, for the message on standard error.
-const char* describe(tbtfaultkind kind);
+const char* fault_message(tbt_fault_kind kind);
 
 extern tbtnode* pre;
 

@@ -23,23 +23,23 @@ void thread(tbtnode*& p) {
 }
 
 tbtnode* creatthread(tbtnode*& b) {
-    tbtnode* root = new tbtnode;
-    root->ltag = 0;
-    root->rtag = 1;
-    root->rchild = b;
+    tbtnode* head = new tbtnode;
+    head->ltag = 0;
+    head->rtag = 1;
+    head->rchild = b;
     if (b == nullptr) {
-        root->lchild = root;
+        head->lchild = head;
     } else {
-        root->lchild = b;
-        pre = root;
+        head->lchild = b;
+        pre = head;
         thread(b);
         // `pre` is now the last node in in-order sequence: close the ring through the head.
-        pre->rchild = root;
+        pre->rchild = head;
         pre->rtag = 1;
-        root->rtag = 1;
-        root->rchild = pre;
+        head->rtag = 1;
+        head->rchild = pre;
     }
-    return root;
+    return head;
 }
 
 void puttbt(tbtnode* tb, std::ostream& out) {

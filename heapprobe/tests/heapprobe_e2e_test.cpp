@@ -1,4 +1,4 @@
-#include "e2e.h"
+#include "checks.h"
 
 #include <gtest/gtest.h>
 

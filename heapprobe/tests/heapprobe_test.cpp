@@ -11,7 +11,7 @@ namespace {
 // `failure` says, and counts every request so a test can see nothing is asked after a failure.
 enum failure_kind { returns_null, throws_bad_alloc, throws_other };
 
-char buffer[block_size];
+char buffer[block_bytes];
 long granted = 0;
 long requests = 0;
 failure_kind failure = returns_null;

@@ -1,4 +1,4 @@
-#include "e2e.h"
+#include "checks.h"
 #include "expected_line.h"
 
 #include <gtest/gtest.h>

@@ -37,7 +37,7 @@ TEST(ModperiodResidues, FollowTheFibonacciNumbersModuloP) {
     const int start[] = {1, 1, 2, 0, 2, 2, 1, 0, 1, 1, 2, 0};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(table[i], start[i]) << "entry " << i;
-    EXPECT_EQ(table[table_size - 1], start[(table_size - 1) % 8]);
+    EXPECT_EQ(table[residue_count - 1], start[(residue_count - 1) % 8]);
 }
 
 TEST(ModperiodResidues, StayBelowPNearTheTopOfTheRange) {
@@ -46,7 +46,7 @@ TEST(ModperiodResidues, StayBelowPNearTheTopOfTheRange) {
     // F(21) = 10946 is the first Fibonacci number past 9973: the first entry that wraps.
     EXPECT_EQ(table[19], 6765);
     EXPECT_EQ(table[20], 10946 - 9973);
-    for (int i = 0; i < table_size; ++i)
+    for (int i = 0; i < residue_count; ++i)
         ASSERT_TRUE(table[i] >= 0 && table[i] < 9973) << "entry " << i << " = " << table[i];
 }
 
@@ -58,7 +58,7 @@ TEST(ModperiodResidues, AreRefilledInFullForEveryPrime) {
     fill_residues(table, 3);
     fill_residues(table, 7);
     EXPECT_EQ(table, again);
-    EXPECT_NE(table[table_size - 1], -1);
+    EXPECT_NE(table[residue_count - 1], -1);
 }
 
 TEST(ModperiodReturn, IsTheFirstRepeatedPairAfterTheStart) {

@@ -1,4 +1,3 @@
-#include "e2e.h"
 #include "ptrwalk.h"
 
 #include <gtest/gtest.h>
@@ -8,31 +7,15 @@
 
 namespace {
 
-TEST(PtrwalkEndToEnd, WritesOneFixedLine) {
-    struct {
-        const char* program;
-        const char* line;
-    } cases[] = {
-        {"ptrwalk", "20 50 50 41\n"},
-        {"ptrwalk-packed", "20505041\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        run_result r = run_program(c.program, "");
-        expect_output(r, c.line, 0);
-        EXPECT_EQ(r.err, "");
-    }
-}
-
 // The walk works on the caller's array: it reads elements 2, 5, 5 and 4 and changes only the
 // fourth. Values unlike the program's own show which elements were read; under
 // AddressSanitizer a cursor that left the array would be caught as well.
 TEST(PtrwalkCursor, ReadsAndChangesOnlyWhereItWalks) {
     struct {
-        int start[ptrwalk_size];
+        int start[walk_size];
         const char* gap;
         const char* line;
-        int after[ptrwalk_size];
+        int after[walk_size];
     } cases[] = {
         {{10, 20, 30, 40, 50}, " ", "20 50 50 41\n", {10, 20, 30, 41, 50}},
         {{11, 22, 33, 44, 55}, ",", "22,55,55,45\n", {11, 22, 33, 45, 55}},
@@ -41,19 +24,10 @@ TEST(PtrwalkCursor, ReadsAndChangesOnlyWhereItWalks) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.line);
         std::ostringstream out;
-        ptrwalk(out, c.start, c.gap);
+        walk_array(out, c.start, c.gap);
         EXPECT_EQ(out.str(), c.line);
-        for (int k = 0; k < ptrwalk_size; ++k)
+        for (int k = 0; k < walk_size; ++k)
             EXPECT_EQ(c.start[k], c.after[k]) << "element " << k + 1;
-    }
-}
-
-TEST(PtrwalkEndToEnd, AFullDiskIsAnErrorNotSuccess) {
-    if (!native_run())
-        GTEST_SKIP();
-    for (const char* program : {"ptrwalk", "ptrwalk-packed"}) {
-        SCOPED_TRACE(program);
-        expect_write_error(program, run_options());
     }
 }
 

@@ -1,4 +1,5 @@
-#include "e2e.h"
+#include "checks.h"
+#include "pty.h"
 
 #include <gtest/gtest.h>
 

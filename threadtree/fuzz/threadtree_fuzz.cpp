@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     str[size] = '\0';
 
     tbtnode* b = nullptr;
-    tbtfault fault;
+    tbt_fault fault;
     owning = true;
     creattbt(b, str, &fault);
     owning = false;

@@ -1,6 +1,6 @@
 #include "frames.h"
 
-#include "e2e.h"
+#include "checks.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +138,6 @@ std::vector<scenario> scenarios() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ShooterFramesEndToEnd, ::testing::ValuesIn(scenarios()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 } // namespace

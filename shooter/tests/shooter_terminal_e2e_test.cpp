@@ -1,6 +1,8 @@
 #include "frames.h"
 
-#include "e2e.h"
+#include "checks.h"
+#include "pty.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,8 @@ TEST_P(ShooterSignalEndToEnd, EverySignalThatEndsTheGameRestoresTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, ShooterSignalEndToEnd,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& case_info) {
+                             return std::string(sigabbrev_np(case_info.param));
+                         });
 
 } // namespace

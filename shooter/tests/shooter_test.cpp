@@ -2,7 +2,7 @@
 #include "game.h"
 #include "texts.h"
 
-#include "e2e.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,9 @@ const overlap_case overlap_cases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShooterStartMapOverlap, ::testing::ValuesIn(overlap_cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& case_info) {
+                             return "case" + std::to_string(case_info.index);
+                         });
 
 struct off_grid_case {
     spot plane, bullet, enemy;
@@ -371,7 +373,9 @@ const key_case key_cases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Keys, ShooterKeyEffect, ::testing::ValuesIn(key_cases),
-                         [](const auto& info) { return "key" + std::to_string(info.param.key); });
+                         [](const auto& case_info) {
+                             return "key" + std::to_string(case_info.param.key);
+                         });
 
 using ShooterUpdateWithInput = Game;
 

@@ -1,4 +1,4 @@
-// A stand-in child for the end-to-end helper's own tests: its first word says how to behave.
+// A stand-in child for the end-to-end harness's own tests: its first word says how to behave.
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -10,7 +10,7 @@ int main() {
     if (mode == "echo") {
         std::cin.get();
         std::cout << std::cin.rdbuf();
-        std::cerr << "e2e_probe: done\n";
+        std::cerr << "harness_probe: done\n";
         return 3;
     }
     if (mode == "flood") {

@@ -1,4 +1,5 @@
-#include "e2e.h"
+#include "checks.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,39 +8,39 @@
 
 namespace {
 
-TEST(E2eRunProgram, FeedsInputAndCollectsBothStreamsAndTheStatus) {
-    run_result r = run_program("e2e_probe", "echo first line\nsecond\n");
+TEST(HarnessRunProgram, FeedsInputAndCollectsBothStreamsAndTheStatus) {
+    run_result r = run_program("harness_probe", "echo first line\nsecond\n");
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out, "first line\nsecond\n");
-    EXPECT_EQ(r.err, "e2e_probe: done\n");
+    EXPECT_EQ(r.err, "harness_probe: done\n");
     EXPECT_EQ(r.exit_code, 3);
 }
 
-TEST(E2eRunProgram, LargeInputAndOutputDoNotDeadlock) {
+TEST(HarnessRunProgram, LargeInputAndOutputDoNotDeadlock) {
     std::string big(4 << 20, 'x');
-    run_result r = run_program("e2e_probe", "echo\n" + big);
+    run_result r = run_program("harness_probe", "echo\n" + big);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out.size(), big.size());
     EXPECT_EQ(r.exit_code, 3);
 }
 
-TEST(E2eRunProgram, KillsAHangingChildAtTheDeadlineAndSaysSo) {
+TEST(HarnessRunProgram, KillsAHangingChildAtTheDeadlineAndSaysSo) {
     run_options o;
     o.input = "hang\n";
     o.timeout_seconds = 0.5;
     auto start = std::chrono::steady_clock::now();
-    run_result r = run_program("e2e_probe", o);
+    run_result r = run_program("harness_probe", o);
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(r.timed_out);
     EXPECT_EQ(r.signal, SIGKILL);
     EXPECT_LT(took, std::chrono::seconds(5));
 }
 
-TEST(E2eRunProgram, StopsAnEndlessWriterOnceEnoughIsRead) {
+TEST(HarnessRunProgram, StopsAnEndlessWriterOnceEnoughIsRead) {
     run_options o;
     o.input = "flood\n";
     o.stop_after = 6000;
-    run_result r = run_program("e2e_probe", o);
+    run_result r = run_program("harness_probe", o);
     EXPECT_TRUE(r.stopped);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.signal, SIGTERM);
@@ -47,18 +48,18 @@ TEST(E2eRunProgram, StopsAnEndlessWriterOnceEnoughIsRead) {
     EXPECT_EQ(r.out.substr(0, 12), "flood\nflood\n");
 }
 
-TEST(E2eRunProgram, SendsStandardOutputToAFileWhenAsked) {
+TEST(HarnessRunProgram, SendsStandardOutputToAFileWhenAsked) {
     if (!native_run())
         GTEST_SKIP();
     run_options o;
     o.input = "echo lost\n";
     o.stdout_file = "/dev/null";
-    run_result r = run_program("e2e_probe", o);
+    run_result r = run_program("harness_probe", o);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.exit_code, 3);
 }
 
-TEST(E2eSameText, TellsEqualAndDifferentTexts) {
+TEST(HarnessSameText, TellsEqualAndDifferentTexts) {
     EXPECT_TRUE(same_text("\xc4\xe3\xba\xc3", "你好"));
     EXPECT_FALSE(same_text("\xc4\xe3\xba\xc3", "你"));
     EXPECT_FALSE(same_text("\xc4\xe3", "\xc4\xe3"));

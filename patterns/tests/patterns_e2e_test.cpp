@@ -1,10 +1,9 @@
-#include "e2e.h"
-#include "figures.h"
+#include "checks.h"
+#include "pty.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <ostream>
 #include <string>
 
@@ -153,16 +152,6 @@ TEST(PatternsEndToEnd, AFullDiskIsAnErrorNotSuccess) {
     for (const char* program : {"hashpyramid", "hashsteps"}) {
         SCOPED_TRACE(program);
         expect_write_error(program, o);
-    }
-}
-
-// Once the output has failed, nothing written can reach anyone: the largest count must not keep
-// the program turning through its rows. Without that guard these calls would run for ages.
-TEST(PatternsFigure, StopsWritingIntoFailedStream) {
-    for (figurewriter figure : {putpyramid, putsteps}) {
-        std::ostream out(nullptr);
-        figure(out, INT_MAX);
-        EXPECT_TRUE(out.bad());
     }
 }
 

@@ -1,5 +1,5 @@
-#include "e2e.h"
 #include "tbt.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::string inorder(const tbtnode* p) {
     return p == nullptr ? "" : inorder(p->lchild) + p->data + inorder(p->rchild);
 }
 
-tbtnode* parse(std::string word, tbtfault* fault = nullptr) {
+tbtnode* parse(std::string word, tbt_fault* fault = nullptr) {
     tbtnode* b = nullptr;
     creattbt(b, word.data(), fault);
     return b;
@@ -81,7 +81,7 @@ class ThreadtreeShapes : public ::testing::TestWithParam<shape_case> {};
 
 TEST_P(ThreadtreeShapes, ParserBuildsTheTreeAndTheThreadedWalkVisitsItInOrder) {
     const shape_case& c = GetParam();
-    tbtfault fault;
+    tbt_fault fault;
     tbtnode* b = parse(c.word, &fault);
     EXPECT_EQ(fault.kind, tbt_ok);
     EXPECT_EQ(shape(b), c.tree);
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Words, ThreadtreeShapes, ::testing::ValuesIn(shape_case
 
 struct fault_case {
     std::string word;
-    tbtfaultkind kind;
+    tbt_fault_kind kind;
     int at;
 };
 
@@ -123,7 +123,7 @@ class ThreadtreeFaults : public ::testing::TestWithParam<fault_case> {};
 
 TEST_P(ThreadtreeFaults, MalformedWordIsRefusedAtItsByte) {
     const fault_case& c = GetParam();
-    tbtfault fault;
+    tbt_fault fault;
     parse(c.word, &fault);
     EXPECT_EQ(fault.kind, c.kind);
     EXPECT_EQ(fault.at, c.at);
@@ -132,7 +132,7 @@ TEST_P(ThreadtreeFaults, MalformedWordIsRefusedAtItsByte) {
 INSTANTIATE_TEST_SUITE_P(Words, ThreadtreeFaults, ::testing::ValuesIn(fault_cases));
 
 TEST(ThreadtreeParser, FiftyOpenParenthesesStillFitTheStack) {
-    tbtfault fault;
+    tbt_fault fault;
     tbtnode* b = parse("A" + std::string(50, '(') + "B", &fault);
     EXPECT_EQ(fault.kind, tbt_ok);
     EXPECT_EQ(shape(b), "A(B,)");

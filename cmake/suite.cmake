@@ -1,0 +1,83 @@
+# How a family of programs is declared, built, installed and tested. Each family's CMakeLists.txt
+# is then a list: its library, its programs, its tests.
+
+include(GNUInstallDirs)
+
+# Platform code sits behind one header per concern, with CONCERN_posix.cpp and
+# CONCERN_windows.cpp beside it; the build, not the preprocessor, picks the one for the platform
+# built for.
+function(target_platform_sources target)
+    foreach(concern IN LISTS ARGN)
+        if(WIN32)
+            target_sources(${target} PRIVATE ${concern}_windows.cpp)
+        else()
+            target_sources(${target} PRIVATE ${concern}_posix.cpp)
+        endif()
+    endforeach()
+endfunction()
+
+# suite_family(FAMILY
+#     LIBRARY source...                 everything but the programs' mains, as FAMILY_lib
+#     [PLATFORM concern...]             platform files of the library, see above
+#     [LINK library...]                 what the library uses
+#     PROGRAMS program=main.cpp...)     one thin executable per program, named as the program
+#
+# Every program is compiled with PROGRAM_NAME, its own name, for its messages; it is installed,
+# and listed in the build's programs.txt.
+function(suite_family family)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARY;PLATFORM;LINK;PROGRAMS")
+    set(library ${family}_lib)
+    add_library(${library} STATIC ${arg_LIBRARY})
+    target_platform_sources(${library} ${arg_PLATFORM})
+    target_include_directories(${library} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${library} PUBLIC conventions ${arg_LINK})
+
+    set(programs)
+    foreach(entry IN LISTS arg_PROGRAMS)
+        string(REPLACE "=" ";" parts ${entry})
+        list(GET parts 0 program)
+        list(GET parts 1 main)
+        add_executable(${program} ${main})
+        target_link_libraries(${program} PRIVATE ${library})
+        target_compile_definitions(${program} PRIVATE PROGRAM_NAME="${program}")
+        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        list(APPEND programs ${program})
+    endforeach()
+    set_property(TARGET ${library} PROPERTY SUITE_PROGRAMS ${programs})
+    set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${programs})
+endfunction()
+
+# A deadline for every test CTest runs, generous for a slow two-core machine and the sanitizer
+# build: a test that hangs fails here instead of holding the suite.
+set(SUITE_TEST_TIMEOUT 120)
+
+# suite_tests(FAMILY
+#     [UNIT source...]       FAMILY_tests: the library's functions, no process started
+#     [E2E source...]        FAMILY_e2e_tests: the built programs, run through the harness
+#     [LINK library...]      what both use besides the library or the harness
+#     [NATIVE_ONLY])         the end-to-end cases cannot run under a runner such as Wine
+#
+# One label a test (discovered tests take no list): unit; e2e-wine for the end-to-end cases that
+# the Windows stage also runs under Wine, e2e for the others. `ctest -L e2e` selects both kinds.
+# Parameterized cases are named by their index: their values hold bytes a test name should not.
+function(suite_tests family)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE_ONLY" "" "UNIT;E2E;LINK")
+    if(arg_UNIT)
+        add_executable(${family}_tests ${arg_UNIT})
+        target_link_libraries(${family}_tests PRIVATE ${family}_lib ${arg_LINK} GTest::gtest_main)
+        gtest_discover_tests(${family}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+            PROPERTIES LABELS unit TIMEOUT ${SUITE_TEST_TIMEOUT})
+    endif()
+    if(arg_E2E)
+        set(label e2e-wine)
+        if(arg_NATIVE_ONLY)
+            set(label e2e)
+        endif()
+        add_executable(${family}_e2e_tests ${arg_E2E})
+        target_link_libraries(${family}_e2e_tests PRIVATE harness ${arg_LINK} GTest::gtest_main)
+        get_property(programs TARGET ${family}_lib PROPERTY SUITE_PROGRAMS)
+        add_dependencies(${family}_e2e_tests ${programs})
+        gtest_discover_tests(${family}_e2e_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+            PROPERTIES LABELS ${label} TIMEOUT ${SUITE_TEST_TIMEOUT})
+    endif()
+endfunction()

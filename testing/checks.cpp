@@ -1,0 +1,29 @@
+#include "checks.h"
+
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+std::string on_platform(const std::string& text) {
+    const char* crlf = std::getenv("E2E_CRLF");
+    return crlf != nullptr && std::string(crlf) == "1" ? with_crlf(text) : text;
+}
+
+void expect_output(const run_result& r, const std::string& out, int code) {
+    EXPECT_FALSE(r.timed_out) << "the program did not end within its deadline";
+    EXPECT_EQ(r.out, on_platform(out));
+    EXPECT_EQ(r.exit_code, code) << "stderr: " << r.err;
+}
+
+void expect_error(const run_result& r, const std::string& out, const std::string& err, int code) {
+    expect_output(r, out, code);
+    EXPECT_EQ(r.err, on_platform(err + "\n"));
+}
+
+void expect_write_error(const std::string& name, const run_options& options) {
+    run_options o = options;
+    o.stdout_file = "/dev/full";
+    expect_error(run_program(name, o), "", name + ": write error on standard output", 1);
+}

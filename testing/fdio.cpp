@@ -1,0 +1,28 @@
+#include "fdio.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+test_clock::time_point deadline_after(double seconds) {
+    return test_clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+}
+
+int remaining_ms(test_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - test_clock::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+void set_nonblocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+bool read_some(int fd, std::string& into) {
+    char buf[65536];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) {
+        into.append(buf, static_cast<std::size_t>(n));
+        return true;
+    }
+    return n < 0 && (errno == EAGAIN || errno == EINTR);
+}

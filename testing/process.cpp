@@ -1,0 +1,187 @@
+#include "process.h"
+
+#include "fdio.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef E2E_DEFAULT_BIN_DIR
+#error "E2E_DEFAULT_BIN_DIR must name the build's bin folder"
+#endif
+
+namespace {
+
+std::string env_or(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? std::string(v) : fallback;
+}
+
+std::vector<std::string> split_words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+void collect_status(run_result& r, int status) {
+    if (WIFEXITED(status))
+        r.exit_code = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        r.signal = WTERMSIG(status);
+}
+
+struct pipes {
+    int in[2], out[2], err[2];
+};
+
+// Feeds input and drains both outputs at once, so a child that writes a lot before reading all
+// its input cannot deadlock against us.
+void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, run_result& r) {
+    auto deadline = deadline_after(o.timeout_seconds);
+    int in = p.in[1], out = p.out[0], err = p.err[0];
+    if (written == o.input.size()) {
+        close(in);
+        in = -1;
+    }
+    while (out >= 0 || err >= 0) {
+        if (o.stop_after != 0 && r.out.size() >= o.stop_after && !r.stopped) {
+            r.stopped = true;
+            kill(pid, SIGTERM);
+        }
+        pollfd fds[3] = {{in, POLLOUT, 0}, {out, POLLIN, 0}, {err, POLLIN, 0}};
+        int ms = remaining_ms(deadline);
+        if (ms == 0) {
+            r.timed_out = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (poll(fds, 3, ms) < 0 && errno != EINTR)
+            break;
+        if (in >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t n = write(in, o.input.data() + written, o.input.size() - written);
+            if (n > 0)
+                written += static_cast<std::size_t>(n);
+            if ((n < 0 && errno != EAGAIN) || written == o.input.size()) {
+                close(in);
+                in = -1;
+            }
+        }
+        if (out >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && !read_some(out, r.out)) {
+            close(out);
+            out = -1;
+        }
+        if (err >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) && !read_some(err, r.err)) {
+            close(err);
+            err = -1;
+        }
+    }
+    for (int fd : {in, out, err})
+        if (fd >= 0)
+            close(fd);
+}
+
+} // namespace
+
+std::vector<std::string> program_command(const std::string& name) {
+    std::vector<std::string> argv = split_words(env_or("E2E_RUNNER", ""));
+    argv.push_back(program_path(name));
+    return argv;
+}
+
+void exec_child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    for (const std::string& e : env)
+        putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+std::string program_path(const std::string& name) {
+    return env_or("E2E_BIN_DIR", E2E_DEFAULT_BIN_DIR) + "/" + name + env_or("E2E_EXE_SUFFIX", "");
+}
+
+run_result run_program(const std::string& name, const run_options& o) {
+    signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> argv = program_command(name);
+    pipes p;
+    if (pipe(p.in) != 0 || pipe(p.out) != 0 || pipe(p.err) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    // Whatever fits in the pipe is there before the child starts, so a program that polls its
+    // input finds it at once, the same on every run.
+    set_nonblocking(p.in[1]);
+    ssize_t prefilled = o.input.empty() ? 0 : write(p.in[1], o.input.data(), o.input.size());
+    std::size_t written = prefilled > 0 ? static_cast<std::size_t>(prefilled) : 0;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(p.in[0], 0);
+        dup2(p.out[1], 1);
+        if (!o.stdout_file.empty()) {
+            int file = open(o.stdout_file.c_str(), O_WRONLY);
+            dup2(file, 1);
+            close(file);
+        }
+        dup2(p.err[1], 2);
+        for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]})
+            close(fd);
+        if (o.address_space != 0) {
+            rlimit lim{o.address_space, o.address_space};
+            setrlimit(RLIMIT_AS, &lim);
+        }
+        exec_child(argv, o.env);
+    }
+    close(p.in[0]);
+    close(p.out[1]);
+    close(p.err[1]);
+    run_result r;
+    set_nonblocking(p.out[0]);
+    set_nonblocking(p.err[0]);
+    pump(o, pid, p, written, r);
+    int status = 0;
+    // A child that has closed its outputs but lives on gets ten seconds more, then is killed.
+    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+        if (r.timed_out || waited == 2000) {
+            r.timed_out = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        usleep(5000);
+    }
+    collect_status(r, status);
+    return r;
+}
+
+run_result run_program(const std::string& name, const std::string& input) {
+    run_options o;
+    o.input = input;
+    return run_program(name, o);
+}
+
+bool native_run() {
+    return env_or("E2E_RUNNER", "").empty();
+}
+
+bool sanitized_build() {
+#ifdef SUITE_SANITIZED
+    return true;
+#else
+    return false;
+#endif
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// Runs a built program as a user would: standard input fed from a string, both output streams
+// collected, the exit status kept, and a deadline past which the child is killed and the run
+// reported as timed out.
+//
+// The program is looked up in the build's bin/ folder, or in E2E_BIN_DIR when that is set.
+// E2E_RUNNER (for instance "wine") is put in front of the program's path, and E2E_EXE_SUFFIX
+// after its name. That is how the same cases check the Windows build.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct run_options {
+    std::string input;                    // bytes on standard input, which is then closed
+    double timeout_seconds = 20;          // past this the child is killed and `timed_out` set
+    std::size_t stop_after = 0;           // nonzero: once standard output holds this many bytes,
+                                          // end the child with SIGTERM (for programs with no end)
+    std::vector<std::string> env;         // "NAME=value" entries added to the inherited environment
+    unsigned long long address_space = 0; // nonzero: soft and hard RLIMIT_AS of the child
+    std::string stdout_file; // nonempty: standard output goes to this file (e.g. /dev/full)
+};
+
+struct run_result {
+    std::string out;
+    std::string err;
+    int exit_code = -1; // -1 when a signal ended the child
+    int signal = 0;     // the signal that ended it, else 0
+    bool timed_out = false;
+    bool stopped = false; // ended by `stop_after`
+};
+
+std::string program_path(const std::string& name);
+// The command that starts `name`: E2E_RUNNER's words, then the program's path.
+std::vector<std::string> program_command(const std::string& name);
+run_result run_program(const std::string& name, const run_options& options);
+run_result run_program(const std::string& name, const std::string& input);
+
+// False when the programs run under E2E_RUNNER: cases that need POSIX (a pseudo-terminal,
+// resource limits, signals) skip themselves then.
+bool native_run();
+// True in the sanitizer build.
+bool sanitized_build();
+
+// Runs in a child between fork and exec (async-signal-safe calls only): adds `env` to the
+// environment, puts SIGPIPE back to its default and executes `argv`; exits 127 if it cannot.
+[[noreturn]] void exec_child(const std::vector<std::string>& argv,
+                             const std::vector<std::string>& env);

@@ -1,0 +1,115 @@
+#include "pty.h"
+
+#include "fdio.h"
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+pty_child pty_start(const std::string& name, const std::vector<std::string>& env) {
+    signal(SIGPIPE, SIG_IGN);
+    pty_child c;
+    c.master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (c.master < 0 || grantpt(c.master) != 0 || unlockpt(c.master) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+        return c;
+    }
+    std::string slave_name = ptsname(c.master);
+    c.slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    winsize ws{25, 80, 0, 0};
+    ioctl(c.slave, TIOCSWINSZ, &ws);
+    std::vector<std::string> argv = program_command(name);
+    c.pid = fork();
+    if (c.pid == 0) {
+        setsid();
+        int tty = open(slave_name.c_str(), O_RDWR); // becomes the controlling terminal
+        ioctl(tty, TIOCSCTTY, 0);
+        dup2(tty, 0);
+        dup2(tty, 1);
+        dup2(tty, 2);
+        if (tty > 2)
+            close(tty);
+        close(c.master);
+        close(c.slave);
+        exec_child(argv, env);
+    }
+    set_nonblocking(c.master);
+    return c;
+}
+
+void pty_write(pty_child& c, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(c.master, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return;
+        else
+            usleep(1000);
+    }
+}
+
+bool pty_wait_for(pty_child& c, const std::string& needle, double timeout_seconds,
+                  std::size_t from) {
+    auto deadline = deadline_after(timeout_seconds);
+    while (c.seen.find(needle, from) == std::string::npos) {
+        int ms = remaining_ms(deadline);
+        if (ms == 0)
+            return false;
+        pollfd fd{c.master, POLLIN, 0};
+        if (poll(&fd, 1, ms) > 0)
+            read_some(c.master, c.seen);
+    }
+    return true;
+}
+
+void pty_drain(pty_child& c, double seconds) {
+    pty_wait_for(c, std::string(1, '\0') + "never", seconds, c.seen.size());
+}
+
+int pty_finish(pty_child& c, double timeout_seconds) {
+    auto deadline = deadline_after(timeout_seconds);
+    int status = 0;
+    while (waitpid(c.pid, &status, WNOHANG) == 0) {
+        if (remaining_ms(deadline) == 0) {
+            kill(c.pid, SIGKILL);
+            waitpid(c.pid, &status, 0);
+            c.pid = -1;
+            return -1;
+        }
+        read_some(c.master, c.seen);
+        usleep(5000);
+    }
+    read_some(c.master, c.seen);
+    c.pid = -1;
+    return status;
+}
+
+struct termios pty_settings(const pty_child& c) {
+    struct termios t {};
+    tcgetattr(c.slave, &t);
+    return t;
+}
+
+void pty_close(pty_child& c) {
+    if (c.pid > 0) {
+        kill(c.pid, SIGKILL);
+        waitpid(c.pid, nullptr, 0);
+        c.pid = -1;
+    }
+    for (int* fd : {&c.master, &c.slave}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
+}

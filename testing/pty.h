@@ -1,0 +1,30 @@
+#pragma once
+
+// A child on a pseudo-terminal: standard input, output and error are the terminal. The test keeps
+// its own descriptor of the terminal's slave side, so it can read the terminal's settings after
+// the child has ended.
+
+#include <string>
+#include <sys/types.h>
+#include <termios.h>
+#include <vector>
+
+struct pty_child {
+    pid_t pid = -1;
+    int master = -1;
+    int slave = -1;
+    std::string seen; // everything read from the terminal so far
+};
+
+// Starts `name` on a new pseudo-terminal of 80 x 25 in its default (cooked, echoing) mode.
+pty_child pty_start(const std::string& name, const std::vector<std::string>& env = {});
+void pty_write(pty_child& child, const std::string& bytes);
+// Reads into `seen` until it holds `needle` after position `from`, or the deadline passes.
+bool pty_wait_for(pty_child& child, const std::string& needle, double timeout_seconds,
+                  std::size_t from = 0);
+// Reads whatever arrives for `seconds`.
+void pty_drain(pty_child& child, double seconds);
+// Waits for the child's end (killing it past the deadline) and returns its wait status, or -1.
+int pty_finish(pty_child& child, double timeout_seconds);
+struct termios pty_settings(const pty_child& child);
+void pty_close(pty_child& child);
