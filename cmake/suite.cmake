@@ -49,9 +49,10 @@ endfunction()
 
 # A deadline for every test CTest runs, generous for a slow two-core machine and the sanitizer
 # build: a test that hangs fails here instead of holding the suite.
-set(SUITE_TEST_TIMEOUT 120)
+set(SUITE_TEST_TIMEOUT 60)
 
 # suite_tests(FAMILY
+#     [LIBRARY library]      the library under test, FAMILY_lib if not given
 #     [UNIT source...]       FAMILY_tests: the library's functions, no process started
 #     [E2E source...]        FAMILY_e2e_tests: the built programs, run through the harness
 #     [LINK library...]      what both use besides the library or the harness
@@ -61,10 +62,13 @@ set(SUITE_TEST_TIMEOUT 120)
 # the Windows stage also runs under Wine, e2e for the others. `ctest -L e2e` selects both kinds.
 # Parameterized cases are named by their index: their values hold bytes a test name should not.
 function(suite_tests family)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE_ONLY" "" "UNIT;E2E;LINK")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE_ONLY" "LIBRARY" "UNIT;E2E;LINK")
+    if(NOT arg_LIBRARY)
+        set(arg_LIBRARY ${family}_lib)
+    endif()
     if(arg_UNIT)
         add_executable(${family}_tests ${arg_UNIT})
-        target_link_libraries(${family}_tests PRIVATE ${family}_lib ${arg_LINK} GTest::gtest_main)
+        target_link_libraries(${family}_tests PRIVATE ${arg_LIBRARY} ${arg_LINK} GTest::gtest_main)
         gtest_discover_tests(${family}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
             PROPERTIES LABELS unit TIMEOUT ${SUITE_TEST_TIMEOUT})
     endif()
@@ -75,7 +79,7 @@ function(suite_tests family)
         endif()
         add_executable(${family}_e2e_tests ${arg_E2E})
         target_link_libraries(${family}_e2e_tests PRIVATE harness ${arg_LINK} GTest::gtest_main)
-        get_property(programs TARGET ${family}_lib PROPERTY SUITE_PROGRAMS)
+        get_property(programs TARGET ${arg_LIBRARY} PROPERTY SUITE_PROGRAMS)
         add_dependencies(${family}_e2e_tests ${programs})
         gtest_discover_tests(${family}_e2e_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
             PROPERTIES LABELS ${label} TIMEOUT ${SUITE_TEST_TIMEOUT})

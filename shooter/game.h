@@ -49,5 +49,7 @@ void show();
 // Appends rows 1 to `high` of `map`, one character a cell and a line end after each row.
 void draw_playfield(std::string& out);
 
+// One pass of the frame loop: draw the frame, then advance the state and take a key.
+void play_frame();
 // The frame loop; never returns.
 [[noreturn]] void play();

@@ -4,14 +4,17 @@
 
 game_hooks hooks = {key_waiting, take_key, console_frame_pause};
 
+void play_frame() {
+    HideCursor();
+    startMap();
+    show();
+    updateWithoutInput();
+    updateWithInput();
+}
+
 void play() {
     console_enter_game_mode();
     starup();
-    for (;;) {
-        HideCursor();
-        startMap();
-        show();
-        updateWithoutInput();
-        updateWithInput();
-    }
+    for (;;)
+        play_frame();
 }

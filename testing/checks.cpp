@@ -12,6 +12,12 @@ std::string on_platform(const std::string& text) {
 }
 
 void expect_output(const run_result& r, const std::string& out, int code) {
+    // Set beside the expected text, megabytes of output would only bury the failure.
+    if (r.overflowed) {
+        ADD_FAILURE() << "the program wrote without end; it began with "
+                      << ::testing::PrintToString(r.out.substr(0, 200));
+        return;
+    }
     EXPECT_FALSE(r.timed_out) << "the program did not end within its deadline";
     EXPECT_EQ(r.out, on_platform(out));
     EXPECT_EQ(r.exit_code, code) << "stderr: " << r.err;

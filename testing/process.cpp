@@ -59,6 +59,12 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, run_re
             r.stopped = true;
             kill(pid, SIGTERM);
         }
+        // A program that writes without end must not take the test's memory with it.
+        if (r.out.size() + r.err.size() > o.output_limit) {
+            r.overflowed = true;
+            kill(pid, SIGKILL);
+            break;
+        }
         pollfd fds[3] = {{in, POLLOUT, 0}, {out, POLLIN, 0}, {err, POLLIN, 0}};
         int ms = remaining_ms(deadline);
         if (ms == 0) {
@@ -156,8 +162,8 @@ run_result run_program(const std::string& name, const run_options& o) {
     int status = 0;
     // A child that has closed its outputs but lives on gets ten seconds more, then is killed.
     for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-        if (r.timed_out || waited == 2000) {
-            r.timed_out = true;
+        if (r.timed_out || r.overflowed || waited == 2000) {
+            r.timed_out = r.timed_out || !r.overflowed;
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             break;

@@ -14,9 +14,11 @@
 
 struct run_options {
     std::string input;                    // bytes on standard input, which is then closed
-    double timeout_seconds = 20;          // past this the child is killed and `timed_out` set
+    double timeout_seconds = 10;          // past this the child is killed and `timed_out` set
     std::size_t stop_after = 0;           // nonzero: once standard output holds this many bytes,
                                           // end the child with SIGTERM (for programs with no end)
+    std::size_t output_limit = 1 << 20;   // past this many bytes on both outputs together the
+                                          // child is killed and `overflowed` set
     std::vector<std::string> env;         // "NAME=value" entries added to the inherited environment
     unsigned long long address_space = 0; // nonzero: soft and hard RLIMIT_AS of the child
     std::string stdout_file; // nonempty: standard output goes to this file (e.g. /dev/full)
@@ -28,7 +30,8 @@ struct run_result {
     int exit_code = -1; // -1 when a signal ended the child
     int signal = 0;     // the signal that ended it, else 0
     bool timed_out = false;
-    bool stopped = false; // ended by `stop_after`
+    bool stopped = false;    // ended by `stop_after`
+    bool overflowed = false; // killed for writing more than `output_limit`
 };
 
 std::string program_path(const std::string& name);

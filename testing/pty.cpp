@@ -59,16 +59,37 @@ void pty_write(pty_child& c, const std::string& bytes) {
     }
 }
 
+namespace {
+
+// Past the limit nothing more is read: a child that writes without end then waits on a full
+// terminal until its deadline.
+void read_capped(pty_child& c) {
+    if (c.seen.size() > pty_output_limit)
+        c.overflowed = true;
+    else
+        read_some(c.master, c.seen);
+}
+
+} // namespace
+
 bool pty_wait_for(pty_child& c, const std::string& needle, double timeout_seconds,
                   std::size_t from) {
     auto deadline = deadline_after(timeout_seconds);
-    while (c.seen.find(needle, from) == std::string::npos) {
+    // Only the bytes that arrived since the last look can complete the needle.
+    std::size_t look_from = from;
+    while (c.seen.find(needle, look_from) == std::string::npos) {
+        if (c.seen.size() > pty_output_limit) {
+            c.overflowed = true;
+            return false;
+        }
+        if (c.seen.size() >= from + needle.size())
+            look_from = c.seen.size() - needle.size() + 1;
         int ms = remaining_ms(deadline);
         if (ms == 0)
             return false;
         pollfd fd{c.master, POLLIN, 0};
         if (poll(&fd, 1, ms) > 0)
-            read_some(c.master, c.seen);
+            read_capped(c);
     }
     return true;
 }
@@ -87,10 +108,10 @@ int pty_finish(pty_child& c, double timeout_seconds) {
             c.pid = -1;
             return -1;
         }
-        read_some(c.master, c.seen);
+        read_capped(c);
         usleep(5000);
     }
-    read_some(c.master, c.seen);
+    read_capped(c);
     c.pid = -1;
     return status;
 }
@@ -99,6 +120,12 @@ struct termios pty_settings(const pty_child& c) {
     struct termios t {};
     tcgetattr(c.slave, &t);
     return t;
+}
+
+std::string pty_excerpt(const pty_child& c) {
+    const std::size_t keep = 400;
+    std::string tail = c.seen.size() > keep ? c.seen.substr(c.seen.size() - keep) : c.seen;
+    return (c.seen.size() > keep ? "..." : "") + ::testing::PrintToString(tail);
 }
 
 void pty_close(pty_child& c) {

@@ -13,8 +13,12 @@ struct pty_child {
     pid_t pid = -1;
     int master = -1;
     int slave = -1;
-    std::string seen; // everything read from the terminal so far
+    std::string seen;        // everything read from the terminal so far
+    bool overflowed = false; // the child wrote more than pty_output_limit: reading stopped
 };
+
+// A child that writes without end must not take the test's memory with it.
+constexpr std::size_t pty_output_limit = 8 << 20;
 
 // Starts `name` on a new pseudo-terminal of 80 x 25 in its default (cooked, echoing) mode.
 pty_child pty_start(const std::string& name, const std::vector<std::string>& env = {});
@@ -27,4 +31,6 @@ void pty_drain(pty_child& child, double seconds);
 // Waits for the child's end (killing it past the deadline) and returns its wait status, or -1.
 int pty_finish(pty_child& child, double timeout_seconds);
 struct termios pty_settings(const pty_child& child);
+// The last few hundred bytes the child wrote, escaped, for a failure message.
+std::string pty_excerpt(const pty_child& child);
 void pty_close(pty_child& child);

@@ -177,7 +177,7 @@ TEST(SeriesEndToEnd, ShowsEachAnswerBeforeReadingOn) {
         SCOPED_TRACE(c.program);
         pty_child child = pty_start(c.program);
         pty_write(child, "1\n");
-        EXPECT_TRUE(pty_wait_for(child, c.answer, 10)) << child.seen;
+        EXPECT_TRUE(pty_wait_for(child, c.answer, 10)) << pty_excerpt(child);
         pty_write(child, "\x04"); // end of input on an empty line
         EXPECT_EQ(pty_finish(child, 10), 0) << "wait status";
         pty_close(child);

@@ -76,7 +76,7 @@ TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal
     plane_at(first, 10, 15);
     enemy_at(first, 2, 14);
     const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0));
-    ASSERT_TRUE(pty_wait_for(c, first_frame, 10)) << "seen: " << c.seen;
+    ASSERT_TRUE(pty_wait_for(c, first_frame, 10)) << "seen: " << pty_excerpt(c);
     EXPECT_EQ(c.seen.find(first_frame), 0u) << "the first frame is the first output";
     expect_game_mode(pty_settings(c));
 
@@ -101,7 +101,7 @@ TEST_P(ShooterTerminalEndToEnd, Utf8TerminalGetsUtf8Texts) {
                              with_crlf("~\n\n你的得分:0\n\n操作说明: ASDW分别操作 "
                                        "左下右上四个的移动\n**空格是发出子弹**\n"),
                              10))
-        << "seen: " << c.seen;
+        << "seen: " << pty_excerpt(c);
     kill(c.pid, SIGTERM);
     pty_finish(c, 10);
     pty_close(c);

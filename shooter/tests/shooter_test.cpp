@@ -1,3 +1,4 @@
+#include "console.h"
 #include "frames.h"
 #include "game.h"
 #include "texts.h"
@@ -6,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -447,14 +450,15 @@ TEST_F(ShooterUpdateWithInput, TheKeysDoNotBoundThePlane) {
     EXPECT_EQ(shown(), empty_field()) << "neither the plane nor its bullet is drawn";
 }
 
-// What show() writes to standard output, with standard output a pipe as on the test's behalf.
-std::string written_by_show() {
+// What `draw` writes to standard output, with standard output a pipe as on the test's behalf. The
+// pipe holds 64 KiB, some ninety frames.
+std::string written_by(const std::function<void()>& draw) {
     int ends[2];
     if (pipe(ends) != 0)
         return "no pipe";
     int saved = dup(1);
     dup2(ends[1], 1);
-    show();
+    draw();
     dup2(saved, 1);
     close(saved);
     close(ends[1]);
@@ -483,10 +487,42 @@ TEST_F(ShooterShow, TheScoreLineGrowsWithTheScore) {
     for (const auto& [value, digits] : cases) {
         score = value;
         startMap();
-        EXPECT_EQ(written_by_show(),
+        EXPECT_EQ(written_by(show),
                   field + "\n\xc4\xe3\xb5\xc4\xb5\xc3\xb7\xd6:" + digits + "\n\n" + help);
     }
     EXPECT_EQ(pending_frame, "") << "the frame is written once and not again";
+}
+
+using ShooterFrameLoop = Game;
+
+// Each pass draws the frame, then moves the state on and takes at most one key; every pass but
+// the first pauses first. The passes are counted here, so a loop that forgot its pause or drew
+// twice shows at once instead of running away.
+TEST_F(ShooterFrameLoop, EachPassDrawsOneFrameAndPausesAfterTheFirst) {
+    script = "dd";
+    std::string out = written_by([] {
+        for (int i = 0; i < 5; ++i)
+            play_frame();
+    });
+    std::string expected;
+    for (const sprites& s : std::vector<sprites>{{10, 15, 2, 14, 0, 0, 0},
+                                                 {10, 16, 3, 14, 0, 0, 0},
+                                                 {10, 17, 4, 14, 0, 0, 0},
+                                                 {10, 17, 5, 14, 0, 0, 0},
+                                                 {10, 17, 6, 14, 0, 0, 0}})
+        expected += frame_of(s);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(pauses, 4);
+    EXPECT_EQ(keys_taken, 2);
+}
+
+// The game's only pacing: a pause that returned at once would let the frames run away. A sleep
+// lasts at least what it asks for, however busy the machine, so only the lower bound is checked.
+TEST(ShooterConsole, ThePauseBetweenFramesReallyWaits) {
+    auto began = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i)
+        console_frame_pause();
+    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(200));
 }
 
 TEST(ShooterTexts, GbkAndUtf8FormsAreTheSameText) {

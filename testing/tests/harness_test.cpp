@@ -1,3 +1,4 @@
+#include "bounded.h"
 #include "checks.h"
 #include "text.h"
 
@@ -18,7 +19,10 @@ TEST(HarnessRunProgram, FeedsInputAndCollectsBothStreamsAndTheStatus) {
 
 TEST(HarnessRunProgram, LargeInputAndOutputDoNotDeadlock) {
     std::string big(4 << 20, 'x');
-    run_result r = run_program("harness_probe", "echo\n" + big);
+    run_options o;
+    o.input = "echo\n" + big;
+    o.output_limit = 5 << 20;
+    run_result r = run_program("harness_probe", o);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.out.size(), big.size());
     EXPECT_EQ(r.exit_code, 3);
@@ -57,6 +61,35 @@ TEST(HarnessRunProgram, SendsStandardOutputToAFileWhenAsked) {
     run_result r = run_program("harness_probe", o);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.exit_code, 3);
+}
+
+TEST(HarnessRunProgram, KillsAWriterThatPassesTheOutputLimit) {
+    run_options o;
+    o.input = "flood\n";
+    o.output_limit = 100000;
+    run_result r = run_program("harness_probe", o);
+    EXPECT_TRUE(r.overflowed);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, SIGKILL);
+    EXPECT_LT(r.out.size(), 200000u);
+}
+
+TEST(HarnessBoundedOutput, EndsAnEndlessWriterAtTheCeiling) {
+    bounded_output out = write_bounded(100, [](std::ostream& o) {
+        for (;;)
+            o << "ab";
+    });
+    std::string fifty_pairs;
+    for (int i = 0; i < 50; ++i)
+        fifty_pairs += "ab";
+    EXPECT_TRUE(out.exceeded);
+    EXPECT_EQ(out.text, fifty_pairs);
+}
+
+TEST(HarnessBoundedOutput, KeepsWhatFits) {
+    bounded_output out = write_bounded(5, [](std::ostream& o) { o << "abcde" << std::flush; });
+    EXPECT_FALSE(out.exceeded);
+    EXPECT_EQ(out.text, "abcde");
 }
 
 TEST(HarnessSameText, TellsEqualAndDifferentTexts) {

@@ -1,13 +1,13 @@
 // Property: for every word the parser accepts, the threaded walk writes exactly the labels of a
 // recursive in-order walk of the tree as built; a refused word is refused without touching
 // memory the parser does not own (AddressSanitizer watches the stack and every node).
+#include "bounded.h"
 #include "tbt.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -86,10 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     owning = true;
     tbtnode* head = creatthread(b);
     owning = false;
-    std::ostringstream walked;
-    puttbt(head, walked);
+    // No more labels than bytes: a walk that writes more has lost its way in the threads.
+    bounded_output walked =
+        write_bounded(tbt_word_max, [&](std::ostream& out) { puttbt(head, out); });
     free_owned();
-    if (walked.str() != expected)
+    if (walked.exceeded || walked.text != expected)
         std::abort();
     return 0;
 }

@@ -118,12 +118,12 @@ TEST_P(ThreadtreeTerminalEndToEnd, PromptShowsBeforeInputInTheTerminalsEncoding)
     const terminal_case& c = GetParam();
     pty_child child =
         pty_start("threadtree", {"LC_ALL=", "LC_CTYPE=", std::string("LANG=") + c.lang});
-    ASSERT_TRUE(pty_wait_for(child, c.prompt, 10)) << child.seen;
+    ASSERT_TRUE(pty_wait_for(child, c.prompt, 10)) << pty_excerpt(child);
     pty_write(child, "A(B(D,E),C(,F))\n");
-    ASSERT_TRUE(pty_wait_for(child, "DBEACF", 10)) << child.seen;
+    ASSERT_TRUE(pty_wait_for(child, "DBEACF", 10)) << pty_excerpt(child);
     int status = pty_finish(child, 10);
     pty_close(child);
-    EXPECT_EQ(child.seen.rfind(c.prompt, 0), 0u) << child.seen;
+    EXPECT_EQ(child.seen.rfind(c.prompt, 0), 0u) << pty_excerpt(child);
     EXPECT_EQ(child.seen, c.prompt + "A(B(D,E),C(,F))\r\nDBEACF");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }

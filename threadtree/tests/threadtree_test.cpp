@@ -1,3 +1,4 @@
+#include "bounded.h"
 #include "tbt.h"
 #include "text.h"
 
@@ -30,10 +31,12 @@ tbtnode* parse(std::string word, tbt_fault* fault = nullptr) {
     return b;
 }
 
+// A word of at most 99 bytes has at most 99 labels: a walk that writes far more than that has
+// lost its way in the threads and would go round for ever.
 std::string walk(tbtnode* head) {
-    std::ostringstream out;
-    puttbt(head, out);
-    return out.str();
+    bounded_output out = write_bounded(1000, [&](std::ostream& o) { puttbt(head, o); });
+    EXPECT_FALSE(out.exceeded) << "the walk did not end: " << out.text.substr(0, 60) << "...";
+    return out.text;
 }
 
 struct shape_case {

@@ -1,0 +1,18 @@
+#pragma once
+
+// Output with a ceiling, for unit tests of code that loops while it writes: a fault that makes
+// the loop endless fails the test at the ceiling instead of filling the machine's memory.
+
+#include <cstddef>
+#include <functional>
+#include <ostream>
+#include <string>
+
+struct bounded_output {
+    std::string text;      // what was written, up to the ceiling
+    bool exceeded = false; // the code tried to write more
+};
+
+// Runs `write` on a stream that takes at most `limit` bytes; the first byte past it throws out
+// of `write`, so even a loop that never looks at the stream's state ends there.
+bounded_output write_bounded(std::size_t limit, const std::function<void(std::ostream&)>& write);
