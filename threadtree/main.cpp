@@ -24,7 +24,7 @@ int refuse(const char* what, int at) {
 } // namespace
 
 int main() {
-    std::cout << console_form(tbt_prompt);
+    write_console_text(tbt_prompt);
     char str[tbt_word_max + 1] = "";
     if (!read_word(str)) {
         std::cout.flush();
