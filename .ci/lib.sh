@@ -38,6 +38,9 @@ install_missing() {
 # however it ends.
 scratch_dirs=()
 remove_scratch() {
+    # A background job that a signal ends before it has started its program runs the traps it
+    # inherited; only the script itself cleans up.
+    [ "$BASHPID" = "$$" ] || return 0
     local d
     for d in "${scratch_dirs[@]}"; do
         rm -rf "$d"

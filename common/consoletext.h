@@ -15,3 +15,9 @@ const char* console_bytes(const console_text& text);
 
 // Whether standard output is a terminal that shows UTF-8. Decided once per process.
 bool utf8_console();
+
+// Writes `text` to standard output, after whatever std::cout holds: the form console_bytes picks,
+// through std::cout. A Windows console is given the text as characters instead, which it shows
+// right whatever its code page. A write that fails leaves std::cout failed, as one through it
+// would.
+void write_console_text(const console_text& text);

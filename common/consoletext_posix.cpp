@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <iostream>
 #include <langinfo.h>
 #include <string>
 #include <unistd.h>
@@ -28,4 +29,8 @@ bool locale_is_utf8() {
 bool utf8_console() {
     static const bool answer = isatty(STDOUT_FILENO) == 1 && locale_is_utf8();
     return answer;
+}
+
+void write_console_text(const console_text& text) {
+    std::cout << console_bytes(text);
 }

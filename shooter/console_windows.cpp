@@ -8,6 +8,7 @@
 #include <conio.h>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -21,6 +22,46 @@ HANDLE output() {
     return GetStdHandle(STD_OUTPUT_HANDLE);
 }
 
+HANDLE input() {
+    return GetStdHandle(STD_INPUT_HANDLE);
+}
+
+bool output_is_console() {
+    static const bool answer = [] {
+        DWORD mode = 0;
+        return GetConsoleMode(output(), &mode) != 0;
+    }();
+    return answer;
+}
+
+// The frame's texts are GBK. Handed to the console as UTF-16 they read right whatever its code
+// page; the run-time's stdout would hand them over a byte a call, which is slow on some consoles
+// (Wine's draws about a frame a second) and cuts each Chinese character in two.
+bool write_to_console(const std::string& frame) {
+    static std::wstring wide;
+    int size =
+        MultiByteToWideChar(936, 0, frame.data(), static_cast<int>(frame.size()), nullptr, 0);
+    if (size <= 0) {
+        // No code page 936 on this system: the bytes as they are, still in one call.
+        DWORD written = 0;
+        return WriteConsoleA(output(), frame.data(), static_cast<DWORD>(frame.size()), &written,
+                             nullptr) &&
+               written == frame.size();
+    }
+    wide.resize(static_cast<std::size_t>(size));
+    MultiByteToWideChar(936, 0, frame.data(), static_cast<int>(frame.size()), &wide[0], size);
+    const wchar_t* left = wide.data();
+    DWORD count = static_cast<DWORD>(wide.size());
+    while (count > 0) {
+        DWORD written = 0;
+        if (!WriteConsoleW(output(), left, count, &written, nullptr) || written == 0)
+            return false;
+        left += written;
+        count -= written;
+    }
+    return true;
+}
+
 // Runs on a thread of the system's own when the user presses Ctrl-C or closes the window; the
 // default handling that follows ends the process.
 BOOL WINAPI on_console_event(DWORD) {
@@ -28,16 +69,86 @@ BOOL WINAPI on_console_event(DWORD) {
     return FALSE;
 }
 
-// Whether a byte can be taken without waiting. A pipe is asked how much it holds; a file always
-// has a byte or its end, and so does a pipe whose writer has gone (the read then finds the end).
+// Not a console: straight from the handle, not through the run-time's text mode, which would
+// end the input at a Ctrl-Z byte and fold CR LF.
+int read_input_byte() {
+    unsigned char byte = 0;
+    DWORD got = 0;
+    if (ReadFile(input(), &byte, 1, &got, nullptr) && got == 1)
+        return byte;
+    return console_input_ended;
+}
+
+// Some pipes cannot be asked how much they hold: under Wine, one made by a Unix shell; on
+// Windows, a socket. Reading one that is empty waits until a byte comes, so a thread of its own
+// reads it, one byte ahead of the frame loop: the byte waits in `relayed_byte` until the loop
+// takes it, and only then is the next one read.
+bool relaying = false;
+volatile LONG relayed_byte = console_no_byte;
+HANDLE relayed_byte_taken = nullptr;
+HANDLE relayed_byte_stored = nullptr;
+
+DWORD WINAPI relay_input(void*) {
+    for (;;) {
+        int byte = read_input_byte();
+        InterlockedExchange(&relayed_byte, byte);
+        SetEvent(relayed_byte_stored);
+        if (byte == console_input_ended)
+            return 0;
+        WaitForSingleObject(relayed_byte_taken, INFINITE);
+    }
+}
+
+bool pipe_can_be_asked() {
+    DWORD available = 0;
+    return PeekNamedPipe(input(), nullptr, 0, nullptr, &available, nullptr) ||
+           GetLastError() == ERROR_BROKEN_PIPE;
+}
+
+// The first read is waited for, briefly: bytes already in the pipe, or its end, are then seen
+// from the first frame on, as with a pipe that can be asked. Only an open, empty pipe makes the
+// game start that much later. Without a thread the game goes on as if the input had ended.
+void start_relay() {
+    relaying = true;
+    relayed_byte_taken = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    relayed_byte_stored = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE thread = nullptr;
+    if (relayed_byte_taken != nullptr && relayed_byte_stored != nullptr)
+        thread = CreateThread(nullptr, 0, relay_input, nullptr, 0, nullptr);
+    if (thread == nullptr) {
+        InterlockedExchange(&relayed_byte, console_input_ended);
+        return;
+    }
+    CloseHandle(thread);
+    WaitForSingleObject(relayed_byte_stored, 200);
+}
+
+bool relayed_byte_ready() {
+    return InterlockedCompareExchange(&relayed_byte, console_no_byte, console_no_byte) !=
+           console_no_byte;
+}
+
+int take_relayed_byte() {
+    LONG byte = InterlockedExchange(&relayed_byte, console_no_byte);
+    if (byte == console_input_ended)
+        InterlockedExchange(&relayed_byte, console_input_ended); // ended for good
+    else if (byte != console_no_byte)
+        SetEvent(relayed_byte_taken);
+    return byte;
+}
+
+// Whether a byte can be taken without waiting. A file always has a byte or its end. A pipe is
+// asked how much it holds; one whose writer has gone has its end, which the read then finds. A
+// pipe that fails to answer has no byte for now: reading it could wait for good.
 bool input_ready() {
-    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    if (GetFileType(in) != FILE_TYPE_PIPE)
+    if (relaying)
+        return relayed_byte_ready();
+    if (GetFileType(input()) != FILE_TYPE_PIPE)
         return true;
     DWORD available = 0;
-    if (!PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr))
-        return true;
-    return available > 0;
+    if (PeekNamedPipe(input(), nullptr, 0, nullptr, &available, nullptr))
+        return available > 0;
+    return GetLastError() == ERROR_BROKEN_PIPE;
 }
 
 } // namespace
@@ -46,7 +157,9 @@ bool input_ready() {
 // game mode only has to keep the cursor to give back.
 void console_enter_game_mode() {
     DWORD mode = 0;
-    in_is_console = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+    in_is_console = GetConsoleMode(input(), &mode) != 0;
+    if (!in_is_console && GetFileType(input()) == FILE_TYPE_PIPE && !pipe_can_be_asked())
+        start_relay();
     if (GetConsoleCursorInfo(output(), &saved_cursor))
         cursor_saved = 1;
     SetConsoleCtrlHandler(on_console_event, TRUE);
@@ -76,9 +189,11 @@ void console_move_to(std::string&, int x, int y) {
     SetConsoleCursorPosition(output(), at);
 }
 
-// Through the run-time's standard output in text mode, so each '\n' reaches a pipe or a file as
-// CR LF. Flushed at once: the next frame moves the cursor before it writes.
+// A pipe or a file gets the frame through the run-time's standard output in text mode, so each
+// '\n' reaches it as CR LF. Flushed at once: the next frame moves the cursor before it writes.
 bool console_write_frame(const std::string& frame) {
+    if (output_is_console())
+        return std::fflush(stdout) == 0 && write_to_console(frame);
     std::size_t written = std::fwrite(frame.data(), 1, frame.size(), stdout);
     return std::fflush(stdout) == 0 && written == frame.size();
 }
@@ -87,16 +202,12 @@ bool console_byte_ready() {
     return in_is_console ? _kbhit() != 0 : input_ready();
 }
 
-// Not a console: straight from the handle, not through the run-time's text mode, which would
-// end the input at a Ctrl-Z byte and fold CR LF.
 int console_read_byte() {
     if (in_is_console)
         return _getch() & 0xff;
-    unsigned char byte = 0;
-    DWORD got = 0;
-    if (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &got, nullptr) && got == 1)
-        return byte;
-    return console_input_ended;
+    if (relaying)
+        return take_relayed_byte();
+    return read_input_byte();
 }
 
 void console_frame_pause() {

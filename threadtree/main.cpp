@@ -27,7 +27,7 @@ int refuse(const tbt_fault& fault) {
 
 int main() {
     set_program_name(PROGRAM_NAME);
-    std::cout << console_bytes(tbt_prompt);
+    write_console_text(tbt_prompt);
     char str[tbt_word_max + 1] = "";
     if (!read_word(str)) {
         report_error("word longer than " + std::to_string(tbt_word_max) + " bytes");
