@@ -1,30 +1,108 @@
-# Packages of the installed programs and the README: a .deb of a Linux build, a .zip of a Windows
-# build. After building, run cpack on the build folder, e.g.
+# Packages of the installed programs and their documents: a .deb of a Linux build, a .zip of a
+# Windows build. After building, run cpack on the build folder, as the README's Packages section
+# does:
 #   cpack --config build/release/CPackConfig.cmake -B build/packages
+#
+# The texts of the packages are in packaging/; LICENSE is the one source of the licence.
+
+set(suite_texts ${PROJECT_SOURCE_DIR}/packaging)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "the ${PROJECT_NAME} authors")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fourteen small console programs: tables, figures, a game")
+# Debugging symbols stay out: a user runs the programs, nobody debugs them from a package.
+set(CPACK_STRIP_FILES ON)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${suite_texts}/changelog)
 
 if(WIN32)
-    # Unzipping gives one folder named after the package: the README on top, the programs in bin.
-    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+    # Unzipping gives one folder named after the package: the programs, and beside them what a
+    # Windows user opens first, with the line ends Notepad and cmd.exe expect.
+    configure_file(${suite_texts}/README-windows.txt README.txt @ONLY NEWLINE_STYLE CRLF)
+    configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+        DESTINATION .)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-else()
-    include(GNUInstallDirs)
-    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-    set(CPACK_GENERATOR DEB)
+    include(CPack)
+    return()
 endif()
 
-set(CPACK_PACKAGE_NAME consolesuite)
-set(CPACK_PACKAGE_VENDOR consolesuite)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Fourteen small console programs")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-# The packages hold what install() names, the programs and the README; tests and libraries stay
-# out. Debugging symbols stay out too: a user runs the programs, nobody debugs them from here.
-set(CPACK_STRIP_FILES ON)
+include(GNUInstallDirs)
+set(CPACK_GENERATOR DEB)
+
+# Debian's copyright file, in its machine-readable form, from LICENSE: the copyright line gives
+# the holders, the text after it the terms (MIT's are those Debian calls Expat).
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.*[^\n])\n*$")
+    message(FATAL_ERROR "LICENSE has no copyright line followed by the terms")
+endif()
+set(holders ${CMAKE_MATCH_1})
+set(terms ${CMAKE_MATCH_2})
+# In a field, a text goes on in lines that start with a blank; an empty line is a lone full stop.
+string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+string(REPLACE "\n" "\n " terms " ${terms}")
+file(CONFIGURE OUTPUT copyright @ONLY CONTENT
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: @PROJECT_NAME@
+
+Files: *
+Copyright: @holders@
+License: Expat
+@terms@
+")
+
+# The changelog of a native package; its latest entry must be this release.
+file(STRINGS ${suite_texts}/changelog latest LIMIT_COUNT 1)
+if(NOT latest MATCHES "^${PROJECT_NAME} \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog begins with '${latest}', not an entry for "
+        "${PROJECT_NAME} ${PROJECT_VERSION}: add one for the release")
+endif()
+# -n keeps the file's name and time out of the archive, so that every build packs the same bytes.
+find_program(GZIP gzip REQUIRED)
+file(COPY ${suite_texts}/changelog DESTINATION ${CMAKE_CURRENT_BINARY_DIR})
+execute_process(COMMAND ${GZIP} -9nf ${CMAKE_CURRENT_BINARY_DIR}/changelog
+    COMMAND_ERROR_IS_FATAL ANY)
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/copyright
+    ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "consolesuite developers <consolesuite@localhost>")
+set(SUITE_MAINTAINER "${PROJECT_NAME} authors <${PROJECT_NAME}-authors@example.org>"
+    CACHE STRING "The Maintainer field of the .deb: who answers for the package")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SUITE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# The programs link nothing but the C and C++ run-times; a fixed list keeps dpkg-dev optional.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DESCRIPTION
+"Small, independent console programs that read whitespace-separated values
+from standard input (the game reads single key presses) and write plain text:
+  threadtree       threads a binary tree and prints its labels in order
+  shooter          a shooting game drawn with characters (shooter2: a second
+                   build of it)
+  modperiod        the Fibonacci period modulo every prime below 10000
+  series-pretest   an alternating power series summed for each number read
+  series-posttest  the same, adding the first term before any test
+  multab-full      the 9 x 9 multiplication table, and its lower and upper
+                   triangles (multab-lower, multab-upper)
+  hashpyramid      a pyramid of hash marks for each row count read
+  hashsteps        rows of hash marks stepping right for each row count read
+  ptrwalk          a pointer walked over five integers (ptrwalk-packed: the
+                   same, unseparated)
+  heapprobe        counts the 400-byte blocks the heap gives before it fails
+Chinese texts are GBK bytes, or UTF-8 on a UTF-8 terminal. Each program
+answers --help and --version, and has a manual page.")
+# The versions of the C and C++ run-times the programs need are read from the programs
+# themselves; without dpkg-shlibdeps (Debian's dpkg-dev) only their names could be given, and a
+# package that installs where the run-times are too old would fail to start.
+find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+    message(STATUS "dpkg-shlibdeps not found: a .deb would name its dependencies without versions")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+endif()
 
 include(CPack)

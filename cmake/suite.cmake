@@ -3,6 +3,14 @@
 
 include(GNUInstallDirs)
 
+# On Linux the programs go where GNU tools go; in the Windows package they stand at its top,
+# beside the texts a Windows user opens first.
+if(WIN32)
+    set(SUITE_INSTALL_BINDIR .)
+else()
+    set(SUITE_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+endif()
+
 # Platform code sits behind one header per concern, with CONCERN_posix.cpp and
 # CONCERN_windows.cpp beside it; the build, not the preprocessor, picks the one for the platform
 # built for.
@@ -40,7 +48,7 @@ function(suite_family family)
         add_executable(${program} ${main})
         target_link_libraries(${program} PRIVATE ${library})
         target_compile_definitions(${program} PRIVATE PROGRAM_NAME="${program}")
-        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        install(TARGETS ${program} RUNTIME DESTINATION ${SUITE_INSTALL_BINDIR})
         list(APPEND programs ${program})
     endforeach()
     set_property(TARGET ${library} PROPERTY SUITE_PROGRAMS ${programs})
@@ -80,7 +88,9 @@ function(suite_tests family)
         add_executable(${family}_e2e_tests ${arg_E2E})
         target_link_libraries(${family}_e2e_tests PRIVATE harness ${arg_LINK} GTest::gtest_main)
         get_property(programs TARGET ${arg_LIBRARY} PROPERTY SUITE_PROGRAMS)
-        add_dependencies(${family}_e2e_tests ${programs})
+        if(programs)
+            add_dependencies(${family}_e2e_tests ${programs})
+        endif()
         gtest_discover_tests(${family}_e2e_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
             PROPERTIES LABELS ${label} TIMEOUT ${SUITE_TEST_TIMEOUT})
     endif()

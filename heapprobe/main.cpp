@@ -1,12 +1,28 @@
 #include "addrlimit.h"
+#include "arguments.h"
 #include "heapprobe.h"
-#include "program.h"
 #include "writecheck.h"
 
 #include <iostream>
 
-int main() {
-    set_program_name(PROGRAM_NAME);
+namespace {
+
+const program_help help = {
+    "Count the 400-byte blocks the heap hands out before allocation fails",
+    "Reads nothing. Takes 400-byte blocks, keeping every one, until an allocation\n"
+    "fails, and writes how many it got, in decimal, with no line end. Its address\n"
+    "space is at most 2 GiB, that of a 32-bit Windows process; for a few seconds\n"
+    "it holds all of it.\n",
+    "  0  the count was written\n"
+    "  1  it could not be written, or an argument is not understood\n",
+    "  $ heapprobe\n"
+    "  writes a count of some millions, such as 5148229\n",
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    start_program(PROGRAM_NAME, argc, argv, help);
     cap_address_space();
     long count = count_blocks(take_block);
     std::cout << count;

@@ -1,11 +1,26 @@
+#include "arguments.h"
 #include "multab.h"
-#include "program.h"
 #include "writecheck.h"
 
 #include <iostream>
 
-int main() {
-    set_program_name(PROGRAM_NAME);
+namespace {
+
+const program_help help = {
+    "Print the 9 x 9 multiplication table",
+    "Reads nothing. Writes a header line of * and 1 to 9, then nine lines, each\n"
+    "a factor from 1 to 9 and its products with 1 to 9; every item is\n"
+    "right-aligned in a field of five columns.\n",
+    "  0  the table was written\n"
+    "  1  it could not be written, or an argument is not understood\n",
+    "  $ multab-full\n"
+    "  writes the table; its third line ends \"   16   18\"\n",
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    start_program(PROGRAM_NAME, argc, argv, help);
     put_table(std::cout, shape_full);
     return output_status();
 }

@@ -1,10 +1,26 @@
+#include "arguments.h"
 #include "figures.h"
 #include "numread.h"
-#include "program.h"
 
 #include <iostream>
 
-int main() {
-    set_program_name(PROGRAM_NAME);
+namespace {
+
+const program_help help = {
+    "Draw a pyramid of hash marks for each row count read",
+    "Reads row counts from standard input until it ends and, for each, draws that\n"
+    "many rows of 1, 3, 5, ... hash marks, centred on column 59; a count of 0 or\n"
+    "less draws nothing.\n",
+    "  0  the input ended\n"
+    "  1  a word is not an integer, the output could not be written, or an\n"
+    "     argument is not understood; a message says which\n",
+    "  $ echo 3 | hashpyramid\n"
+    "  writes rows of 1, 3 and 5 marks, starting in columns 59, 58 and 57\n",
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    start_program(PROGRAM_NAME, argc, argv, help);
     return answer_numbers<int>(std::cin, std::cout, put_pyramid);
 }

@@ -1,10 +1,27 @@
+#include "arguments.h"
 #include "figures.h"
 #include "numread.h"
-#include "program.h"
 
 #include <iostream>
 
-int main() {
-    set_program_name(PROGRAM_NAME);
+namespace {
+
+const program_help help = {
+    "Draw rows of hash marks that step right for each row count read",
+    "Reads row counts from standard input until it ends and, for each, draws that\n"
+    "many rows of \"# \": the first has as many marks as the count and starts in\n"
+    "column 2, and each next row starts one column further right with one mark\n"
+    "less; a count of 0 or less draws nothing.\n",
+    "  0  the input ended\n"
+    "  1  a word is not an integer, the output could not be written, or an\n"
+    "     argument is not understood; a message says which\n",
+    "  $ echo 3 | hashsteps\n"
+    "  writes \" # # # \", \"  # # \" and \"   # \", each on a line\n",
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    start_program(PROGRAM_NAME, argc, argv, help);
     return answer_numbers<int>(std::cin, std::cout, put_steps);
 }

@@ -1,11 +1,26 @@
-#include "program.h"
+#include "arguments.h"
 #include "ptrwalk.h"
 #include "writecheck.h"
 
 #include <iostream>
 
-int main() {
-    set_program_name(PROGRAM_NAME);
+namespace {
+
+const program_help help = {
+    "Walk a pointer over five integers and print what it reads",
+    "Reads nothing. Moves a cursor over the array 10 20 30 40 50, changing one\n"
+    "element through it, and writes the four values it reads, separated by\n"
+    "blanks, and a line end.\n",
+    "  0  the line was written\n"
+    "  1  it could not be written, or an argument is not understood\n",
+    "  $ ptrwalk\n"
+    "  writes \"20 50 50 41\"\n",
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    start_program(PROGRAM_NAME, argc, argv, help);
     int a[walk_size] = {10, 20, 30, 40, 50};
     walk_array(std::cout, a, " ");
     return output_status();

@@ -1,10 +1,27 @@
+#include "arguments.h"
 #include "numread.h"
-#include "program.h"
 #include "series.h"
 
 #include <iostream>
 
-int main() {
-    set_program_name(PROGRAM_NAME);
+namespace {
+
+const program_help help = {
+    "Sum an alternating power series for each number read, testing each term first",
+    "Reads numbers x from standard input until it ends and, for each, sums the\n"
+    "series 1 + x - x^2/2! + x^3/3! - ... term by term until a term falls to 1e-8.\n"
+    "Writes the sum to 8 significant digits and a line end, then the index of the\n"
+    "first term not added, with no line end.\n",
+    "  0  the input ended\n"
+    "  1  a word is not a number, the output could not be written, or an argument\n"
+    "     is not understood; a message says which\n",
+    "  $ echo 10 | series-pretest\n"
+    "  writes 1.9999546, a line end and 41\n",
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    start_program(PROGRAM_NAME, argc, argv, help);
     return answer_numbers<double>(std::cin, std::cout, write_pretest);
 }

@@ -124,6 +124,7 @@ std::string program_path(const std::string& name) {
 run_result run_program(const std::string& name, const run_options& o) {
     signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> argv = program_command(name);
+    argv.insert(argv.end(), o.args.begin(), o.args.end());
     pipes p;
     if (pipe(p.in) != 0 || pipe(p.out) != 0 || pipe(p.err) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);

@@ -14,6 +14,7 @@
 
 struct run_options {
     std::string input;                    // bytes on standard input, which is then closed
+    std::vector<std::string> args;        // the program's arguments, after its name
     double timeout_seconds = 10;          // past this the child is killed and `timed_out` set
     std::size_t stop_after = 0;           // nonzero: once standard output holds this many bytes,
                                           // end the child with SIGTERM (for programs with no end)

@@ -1,3 +1,4 @@
+#include "arguments.h"
 #include "program.h"
 #include "tbt.h"
 #include "writecheck.h"
@@ -8,6 +9,20 @@
 #include <string>
 
 namespace {
+
+const program_help help = {
+    "Thread a binary tree for in-order traversal and print its labels in order",
+    "Reads one word from standard input: a binary tree in parenthesized notation,\n"
+    "such as A(B(D,E),C(,F)). A label is any byte but '(', ')' and ','; A(B,C)\n"
+    "gives A the left child B and the right child C, either may be empty, as in\n"
+    "A(,C), and A(B) gives a left child only. Writes a prompt, in Chinese, then\n"
+    "the labels in in-order sequence, with no line end.\n",
+    "  0  the labels were written\n"
+    "  1  the word is not a tree or is longer than 99 bytes, the output could not\n"
+    "     be written, or an argument is not understood; a message says which\n",
+    "  $ echo 'A(B(D,E),C(,F))' | threadtree\n"
+    "  writes the prompt, then DBEACF\n",
+};
 
 // The buffer holds 99 bytes and the NUL; a longer word is refused rather than cut, since a cut
 // word would describe another tree.
@@ -25,8 +40,8 @@ int refuse(const tbt_fault& fault) {
 
 } // namespace
 
-int main() {
-    set_program_name(PROGRAM_NAME);
+int main(int argc, char* argv[]) {
+    start_program(PROGRAM_NAME, argc, argv, help);
     write_console_text(tbt_prompt);
     char str[tbt_word_max + 1] = "";
     if (!read_word(str)) {

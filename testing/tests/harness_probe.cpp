@@ -4,9 +4,14 @@
 #include <string>
 #include <thread>
 
-int main() {
+int main(int argc, char* argv[]) {
     std::string mode;
     std::cin >> mode;
+    if (mode == "args") {
+        for (int i = 1; i < argc; ++i)
+            std::cout << '[' << argv[i] << "]\n";
+        return 0;
+    }
     if (mode == "echo") {
         std::cin.get();
         std::cout << std::cin.rdbuf();

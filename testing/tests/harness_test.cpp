@@ -17,6 +17,16 @@ TEST(HarnessRunProgram, FeedsInputAndCollectsBothStreamsAndTheStatus) {
     EXPECT_EQ(r.exit_code, 3);
 }
 
+TEST(HarnessRunProgram, PassesEachArgumentAsOneWord) {
+    run_options o;
+    o.input = "args\n";
+    o.args = {"--help", "two words", "", "-"};
+    run_result r = run_program("harness_probe", o);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, "[--help]\n[two words]\n[]\n[-]\n");
+    EXPECT_EQ(r.exit_code, 0);
+}
+
 TEST(HarnessRunProgram, LargeInputAndOutputDoNotDeadlock) {
     std::string big(4 << 20, 'x');
     run_options o;

@@ -1,0 +1,68 @@
+#include "arguments.h"
+
+#include "program.h"
+#include "writecheck.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#if !defined(SUITE_NAME) || !defined(SUITE_VERSION) || !defined(SUITE_COPYRIGHT)
+#error "the build names the suite, its version and its copyright line"
+#endif
+
+start_decision decide_start(const std::vector<std::string>& arguments) {
+    if (arguments.empty())
+        return {start_run, ""};
+    const std::string& first = arguments[0];
+    if (first == "--") {
+        // What follows "--" is an operand, and no program takes one.
+        if (arguments.size() == 1)
+            return {start_run, ""};
+        return {start_refuse, arguments[1]};
+    }
+    if (first != "--help" && first != "--version")
+        return {start_refuse, first};
+    if (arguments.size() > 1)
+        return {start_refuse, arguments[1]};
+    return {first == "--help" ? start_help : start_version, ""};
+}
+
+std::string help_text(const char* name, const program_help& help) {
+    std::string text = std::string("Usage: ") + name + " [--help | --version]\n";
+    text += std::string(help.summary) + ".\n\n";
+    text += std::string(help.details) + "\n";
+    // Headings as help2man knows them: "Exit status:" becomes a subsection of the description,
+    // "Options:" and "Examples:" sections of their own, each example line set as typed.
+    text += std::string("Exit status:\n") + help.statuses + "\n";
+    text += "Options:\n"
+            "  --help     print this help and exit\n"
+            "  --version  print the version and the licence and exit\n\n";
+    text += std::string("Examples:\n") + help.examples;
+    return text;
+}
+
+std::string version_text(const char* name) {
+    return std::string(name) + " (" SUITE_NAME ") " SUITE_VERSION "\n" SUITE_COPYRIGHT "\n"
+                               "License MIT: you may use, change and pass it on; there is NO "
+                               "WARRANTY.\n";
+}
+
+void start_program(const char* name, int argc, char* argv[], const program_help& help) {
+    set_program_name(name);
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    start_decision decision = decide_start(arguments);
+    switch (decision.choice) {
+    case start_run:
+        return;
+    case start_help:
+        std::cout << help_text(name, help);
+        std::exit(output_status());
+    case start_version:
+        std::cout << version_text(name);
+        std::exit(output_status());
+    case start_refuse:
+        report_error("unrecognized argument '" + decision.refused + "'\nTry '" + name +
+                     " --help'.");
+        std::exit(1);
+    }
+}

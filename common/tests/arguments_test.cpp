@@ -1,0 +1,84 @@
+#include "arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct start_case {
+    std::vector<std::string> arguments;
+    start_choice choice;
+    std::string refused;
+};
+
+TEST(StartProgram, DecidesFromTheWholeCommandLine) {
+    const start_case cases[] = {
+        {{}, start_run, ""},
+        {{"--"}, start_run, ""},
+        {{"--help"}, start_help, ""},
+        {{"--version"}, start_version, ""},
+        {{"-"}, start_refuse, "-"},
+        {{""}, start_refuse, ""},
+        {{"-h"}, start_refuse, "-h"},
+        {{"-v"}, start_refuse, "-v"},
+        {{"--hel"}, start_refuse, "--hel"},
+        {{"--HELP"}, start_refuse, "--HELP"},
+        {{"--help="}, start_refuse, "--help="},
+        {{"--version=1"}, start_refuse, "--version=1"},
+        {{"help"}, start_refuse, "help"},
+        {{"---help"}, start_refuse, "---help"},
+        {{"--help", "x"}, start_refuse, "x"},
+        {{"--help", "--help"}, start_refuse, "--help"},
+        {{"--version", "--help"}, start_refuse, "--help"},
+        {{"x", "--help"}, start_refuse, "x"},
+        {{"--", "--help"}, start_refuse, "--help"},
+        {{"--", "--"}, start_refuse, "--"},
+        {{"--", "-"}, start_refuse, "-"},
+        {{"3"}, start_refuse, "3"},
+    };
+    for (const start_case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.arguments)
+            line += "[" + a + "]";
+        SCOPED_TRACE(line);
+        start_decision d = decide_start(c.arguments);
+        EXPECT_EQ(d.choice, c.choice);
+        EXPECT_EQ(d.refused, c.refused);
+    }
+}
+
+TEST(StartProgram, ComposesTheHelpAroundTheProgramsOwnParts) {
+    const program_help help = {
+        "Do one thing",
+        "Reads a line.\nWrites it back.\n",
+        "  0  it was written\n",
+        "  $ echo a | prog\n  writes a\n",
+    };
+    EXPECT_EQ(help_text("prog", help), "Usage: prog [--help | --version]\n"
+                                       "Do one thing.\n"
+                                       "\n"
+                                       "Reads a line.\n"
+                                       "Writes it back.\n"
+                                       "\n"
+                                       "Exit status:\n"
+                                       "  0  it was written\n"
+                                       "\n"
+                                       "Options:\n"
+                                       "  --help     print this help and exit\n"
+                                       "  --version  print the version and the licence and exit\n"
+                                       "\n"
+                                       "Examples:\n"
+                                       "  $ echo a | prog\n"
+                                       "  writes a\n");
+}
+
+TEST(StartProgram, VersionNamesTheProgramTheSuiteAndTheLicence) {
+    EXPECT_EQ(version_text("prog"),
+              "prog (consolesuite) " SUITE_VERSION "\n"
+              "Copyright (c) 2026 the consolesuite authors\n"
+              "License MIT: you may use, change and pass it on; there is NO WARRANTY.\n");
+}
+
+} // namespace
