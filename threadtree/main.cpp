@@ -1,4 +1,5 @@
 #include "program.h"
+#include "stdinbuf.h"
 #include "tbt.h"
 #include "writecheck.h"
 
@@ -11,9 +12,9 @@ namespace {
 
 // The buffer holds 99 bytes and the NUL; a longer word is refused rather than cut, since a cut
 // word would describe another tree.
-bool read_word(char (&str)[tbt_word_max + 1]) {
-    std::cin >> std::setw(sizeof str) >> str;
-    int next = std::cin.peek();
+bool read_word(std::istream& in, char (&str)[tbt_word_max + 1]) {
+    in >> std::setw(sizeof str) >> str;
+    int next = in.peek();
     return next == std::char_traits<char>::eof() || std::isspace(next);
 }
 
@@ -29,7 +30,12 @@ int main() {
     set_program_name(PROGRAM_NAME);
     std::cout << console_bytes(tbt_prompt);
     char str[tbt_word_max + 1] = "";
-    if (!read_word(str)) {
+    std::istream& in = standard_input();
+    bool whole = read_word(in, str);
+    // A word cut short by a read error is not the word the user gave.
+    if (input_error(in) != 0)
+        return report_read_error(input_error(in));
+    if (!whole) {
         report_error("word longer than " + std::to_string(tbt_word_max) + " bytes");
         return 1;
     }
