@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #ifndef E2E_DEFAULT_BIN_DIR
 #error "E2E_DEFAULT_BIN_DIR must name the build's bin folder"
@@ -148,6 +149,8 @@ run_result run_program(const std::string& name, const run_options& o) {
     if (pid == 0) {
         if (!o.stdin_file.empty()) {
             int file = open(o.stdin_file.c_str(), O_RDONLY);
+            if (file < 0)
+                _exit(127);
             dup2(file, 0);
             close(file);
         } else {
