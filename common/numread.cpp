@@ -1,11 +1,85 @@
 #include "numread.h"
 
 #include "program.h"
-#include "writecheck.h"
 
-int reading_ended(read_status status, const std::string& word) {
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using traits = std::char_traits<char>;
+
+// The white space that ends a word is the classic locale's, the stream's own.
+bool is_space(int c) {
+    static const std::ctype<char>& classic =
+        std::use_facet<std::ctype<char>>(std::locale::classic());
+    return c != traits::eof() && classic.is(std::ctype_base::space, traits::to_char_type(c));
+}
+
+void keep(refused_word& word, char c) {
+    if (word.size < word_shown_max)
+        word.bytes[word.size++] = c;
+    else
+        word.cut = true;
+}
+
+} // namespace
+
+bool number_window::skip_white_space() {
+    int c = source_->sgetc();
+    while (is_space(c))
+        c = source_->snextc();
+    return c != traits::eof();
+}
+
+number_window::int_type number_window::underflow() {
+    int c = source_->sgetc();
+    if (taken_ < number_bytes_max)
+        return c;
+    // The read would go on: if what follows ends the word, the number was no longer than allowed.
+    if (c != traits::eof() && !is_space(c))
+        overran_ = true;
+    return traits::eof();
+}
+
+number_window::int_type number_window::uflow() {
+    int c = underflow();
+    if (c == traits::eof())
+        return c;
+    ++taken_;
+    keep(word_, traits::to_char_type(c));
+    return source_->sbumpc();
+}
+
+refused_word number_window::refused() {
+    for (int c = source_->sgetc(); !word_.cut && c != traits::eof() && !is_space(c);
+         c = source_->snextc())
+        keep(word_, traits::to_char_type(c));
+    return word_;
+}
+
+std::string shown_word(const refused_word& word) {
+    std::string shown;
+    std::size_t i = 0;
+    for (; i < word.size; ++i) {
+        unsigned char c = static_cast<unsigned char>(word.bytes[i]);
+        char form[5] = {static_cast<char>(c), '\0'};
+        if (c == '\\')
+            std::snprintf(form, sizeof form, "\\\\");
+        else if (c < 0x20 || c >= 0x7f)
+            std::snprintf(form, sizeof form, "\\x%02x", c);
+        if (shown.size() + std::strlen(form) > word_shown_max)
+            break;
+        shown += form;
+    }
+    return i < word.size || word.cut ? shown + "..." : shown;
+}
+
+int reading_ended(read_status status, const read_failure& failure) {
+    if (status == read_error)
+        return report_read_error(failure.error);
     if (status != read_bad)
         return output_status();
-    report_error("not a number: " + word);
+    report_error("not a number: " + shown_word(failure.word));
     return 1;
 }

@@ -1,49 +1,123 @@
 #pragma once
 
-// Reading the numbers a user types, one whitespace-separated word at a time, for the programs
-// that answer every number until the input ends.
+// Reading the numbers a user types, for the programs that answer every number until the input
+// ends. Each number is taken by the stream's own extraction in the classic locale, so the stream
+// decides which forms are numbers ("+5", ".5" and "1e-400" are; "inf" and "1e400" are not for a
+// double), and the rest of a word is where the next read starts: "12abc" is 12, then "abc".
 
+#include "stdinbuf.h"
+#include "writecheck.h"
+
+#include <cerrno>
+#include <cstddef>
 #include <istream>
 #include <locale>
 #include <ostream>
-#include <sstream>
+#include <streambuf>
 #include <string>
 
-enum read_status { read_ok, read_end, read_bad };
+enum read_status { read_ok, read_end, read_bad, read_error };
 
-// Reads the next word and takes it as a T only if the whole word is one in decimal notation
-// and in T's range ("12abc", "inf" and "1e400" for a double are not). `word` keeps what was
-// read, for the message.
-template <typename T> read_status read_number(std::istream& in, T& value, std::string& word) {
-    if (!(in >> word))
-        return read_end;
-    std::istringstream parse(word);
-    parse.imbue(std::locale::classic());
+// A read that goes on past this many bytes is refused, whatever the stream would make of them:
+// that bounds what the stream holds for one number (it keeps a double's digits) and how long it
+// reads a word that never ends. That is dozens of times what a double's 17 significant digits
+// and an exponent take.
+constexpr std::size_t number_bytes_max = 1024;
+// The most characters of a refused word that its message shows, so that the message stays one
+// short line whatever the word holds.
+constexpr std::size_t word_shown_max = 40;
+
+// The start of a word that a read refused, for the message.
+struct refused_word {
+    char bytes[word_shown_max];
+    std::size_t size = 0;
+    bool cut = false; // the word goes on past `bytes`
+};
+
+// Why a read gave no number: the refused word, or the system's error number of a failed read.
+struct read_failure {
+    refused_word word;
+    int error = 0;
+};
+
+// The source as one read sees it: its bytes from where the read starts, at most
+// number_bytes_max of them. Taking a byte here takes it from the source; the byte the extraction
+// stops at is only looked at, so it stays in the source for the next read.
+class number_window : public std::streambuf {
+  public:
+    explicit number_window(std::streambuf* source) : source_(source) {}
+
+    // Skips white space in the source; false when the source has ended instead.
+    bool skip_white_space();
+    // The read wanted more than number_bytes_max bytes.
+    bool overran() const {
+        return overran_;
+    }
+    // The word the read stopped in, from where it started: the bytes taken, then those up to the
+    // next white space, as many as the message shows.
+    refused_word refused();
+
+  protected:
+    int_type underflow() override;
+    int_type uflow() override;
+
+  private:
+    std::streambuf* source_;
+    std::size_t taken_ = 0;
+    bool overran_ = false;
+    refused_word word_;
+};
+
+// Reads the next number as a T. On read_bad `failure.word` holds where the read stopped; on
+// read_error `failure.error` holds the reason. An allocation failure inside the stream counts
+// as a read error: the numbers after it would otherwise be lost without a word.
+template <typename T> read_status read_number(std::istream& in, T& value, read_failure& failure) {
+    number_window window(in.rdbuf());
+    if (!window.skip_white_space()) {
+        failure.error = input_error(in);
+        return failure.error != 0 ? read_error : read_end;
+    }
+    std::istream number(&window);
+    number.imbue(std::locale::classic());
     T v{};
-    char rest = 0;
-    if (!(parse >> v) || parse.get(rest))
+    number >> v;
+    failure.error = input_error(in);
+    if (failure.error == 0 && number.bad())
+        failure.error = ENOMEM;
+    if (failure.error != 0)
+        return read_error;
+    if (number.fail() || window.overran()) {
+        failure.word = window.refused();
         return read_bad;
+    }
     value = v;
     return read_ok;
 }
 
 // The exit status for the way reading ended: at the end of the input, that of output_status
-// (0 when everything written arrived); after a word that is not a number, the message
-// "not a number: WORD" and 1.
-int reading_ended(read_status status, const std::string& word);
+// (0 when everything written arrived); after a refused word, the message "not a number: WORD"
+// and 1; after a read error, the message "read error on standard input: REASON" and 1.
+int reading_ended(read_status status, const read_failure& failure);
 
-// Has `answer` write to `out` its answer to every number read from `in`, until the input ends
-// or holds a word that is not a T, and returns the exit status reading_ended gives. Whatever was
-// written is flushed before each read, so it is on the screen while the program waits.
+// WORD as the message shows it: a byte that is not printable as \xNN and a backslash doubled,
+// so that the bytes can be told from the text; as many as fit in word_shown_max characters,
+// then "..." if the word goes on.
+std::string shown_word(const refused_word& word);
+
+// Has `answer` write to `out` its answer to every number read from `in`, until the input ends,
+// fails, or holds a word that is not a T, and returns the exit status reading_ended gives. What
+// was written is flushed before each read, so it is on the screen while the program waits; an
+// answer that does not arrive ends the program at once, with the message output_failed writes.
 template <typename T>
 int answer_numbers(std::istream& in, std::ostream& out, void (*answer)(std::ostream&, T)) {
     T value{};
-    std::string word;
+    read_failure failure;
     for (;;) {
-        out.flush();
-        read_status status = read_number(in, value, word);
+        if (!out.flush())
+            return output_failed();
+        read_status status = read_number(in, value, failure);
         if (status != read_ok)
-            return reading_ended(status, word);
+            return reading_ended(status, failure);
         answer(out, value);
     }
 }

@@ -9,8 +9,10 @@ int output_status() {
     // Both layers: the streams' own buffer, then the C run-time's, which the streams write into.
     bool ok = static_cast<bool>(std::cout.flush());
     ok = std::fflush(stdout) == 0 && std::ferror(stdout) == 0 && ok;
-    if (ok)
-        return 0;
+    return ok ? 0 : output_failed();
+}
+
+int output_failed() {
     report_error("write error on standard output");
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "arguments.h"
 #include "figures.h"
 #include "numread.h"
+#include "stdinbuf.h"
 
 #include <iostream>
 
@@ -22,5 +23,5 @@ const program_help help = {
 
 int main(int argc, char* argv[]) {
     start_program(PROGRAM_NAME, argc, argv, help);
-    return answer_numbers<int>(std::cin, std::cout, put_pyramid);
+    return answer_numbers<int>(standard_input(), std::cout, put_pyramid);
 }

@@ -1,6 +1,7 @@
 #include "arguments.h"
 #include "numread.h"
 #include "series.h"
+#include "stdinbuf.h"
 
 #include <iostream>
 
@@ -23,5 +24,5 @@ const program_help help = {
 
 int main(int argc, char* argv[]) {
     start_program(PROGRAM_NAME, argc, argv, help);
-    return answer_numbers<double>(std::cin, std::cout, write_posttest);
+    return answer_numbers<double>(standard_input(), std::cout, write_posttest);
 }

@@ -28,8 +28,27 @@ void expect_error(const run_result& r, const std::string& out, const std::string
     EXPECT_EQ(r.err, on_platform(err + "\n"));
 }
 
+void expect_error_with_reason(const run_result& r, const std::string& out, const std::string& err,
+                              const std::string& reason, int code) {
+    if (native_run() || reason.empty()) {
+        expect_error(r, out, err + reason, code);
+        return;
+    }
+    expect_output(r, out, code);
+    const std::string line_end = on_platform("\n");
+    bool one_line = r.err.size() > err.size() + line_end.size() && r.err.rfind(err, 0) == 0 &&
+                    r.err.find(line_end) == r.err.size() - line_end.size();
+    EXPECT_TRUE(one_line) << "want one line of " << err << "REASON, got: " << r.err;
+}
+
 void expect_write_error(const std::string& name, const run_options& options) {
     run_options o = options;
     o.stdout_file = "/dev/full";
     expect_error(run_program(name, o), "", name + ": write error on standard output", 1);
+}
+
+run_options capped(unsigned long long bytes, run_options o) {
+    if (!sanitized_build() && native_run())
+        o.address_space = bytes;
+    return o;
 }

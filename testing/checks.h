@@ -15,6 +15,16 @@ std::string on_platform(const std::string& text);
 void expect_output(const run_result& r, const std::string& out, int code = 0);
 void expect_error(const run_result& r, const std::string& out, const std::string& err,
                   int code = 1);
+// As expect_error, for a line that ends in the system's reason for a failure, as its run-time
+// words it: natively the line must be `err` and `reason`; under a runner such as Wine, `err`
+// and a reason of that run-time's own. With no reason, the line is `err` everywhere.
+void expect_error_with_reason(const run_result& r, const std::string& out, const std::string& err,
+                              const std::string& reason, int code = 1);
 // Runs `name` with standard output on a full disk (/dev/full) and expects it to say so: the
 // one line "NAME: write error on standard output" and status 1.
 void expect_write_error(const std::string& name, const run_options& options);
+
+// `o` with the child's address space capped at `bytes`, to show that a program never holds what
+// it is given. Neither the sanitizer build's shadow memory nor an emulator such as Wine can start
+// under such a cap: there the case runs uncapped and checks the output alone.
+run_options capped(unsigned long long bytes, run_options o = {});

@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #ifndef E2E_DEFAULT_BIN_DIR
 #error "E2E_DEFAULT_BIN_DIR must name the build's bin folder"
@@ -45,12 +46,19 @@ struct pipes {
     int in[2], out[2], err[2];
 };
 
+bool input_is_pipe(const run_options& o) {
+    return o.stdin_file.empty() && !o.stdin_closed;
+}
+
 // Feeds input and drains both outputs at once, so a child that writes a lot before reading all
 // its input cannot deadlock against us.
 void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, run_result& r) {
     auto deadline = deadline_after(o.timeout_seconds);
     int in = p.in[1], out = p.out[0], err = p.err[0];
-    if (written == o.input.size()) {
+    bool endless = o.endless_input && !o.input.empty();
+    if (endless && written == o.input.size())
+        written = 0;
+    if (written == o.input.size() || !input_is_pipe(o)) {
         close(in);
         in = -1;
     }
@@ -78,12 +86,19 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, run_re
             ssize_t n = write(in, o.input.data() + written, o.input.size() - written);
             if (n > 0)
                 written += static_cast<std::size_t>(n);
+            if (endless && written == o.input.size())
+                written = 0;
             if ((n < 0 && errno != EAGAIN) || written == o.input.size()) {
                 close(in);
                 in = -1;
             }
         }
         if (out >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && !read_some(out, r.out)) {
+            close(out);
+            out = -1;
+        }
+        if (out >= 0 && o.stdout_bytes != 0 && r.out.size() >= o.stdout_bytes) {
+            r.out.resize(o.stdout_bytes);
             close(out);
             out = -1;
         }
@@ -105,14 +120,15 @@ std::vector<std::string> program_command(const std::string& name) {
     return argv;
 }
 
-void exec_child(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+void exec_child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                bool ignore_sigpipe) {
     for (const std::string& e : env)
         putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    signal(SIGPIPE, SIG_DFL);
+    signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
     execvp(args[0], args.data());
     _exit(127);
 }
@@ -133,11 +149,20 @@ run_result run_program(const std::string& name, const run_options& o) {
     // Whatever fits in the pipe is there before the child starts, so a program that polls its
     // input finds it at once, the same on every run.
     set_nonblocking(p.in[1]);
-    ssize_t prefilled = o.input.empty() ? 0 : write(p.in[1], o.input.data(), o.input.size());
+    ssize_t prefilled =
+        o.input.empty() || !input_is_pipe(o) ? 0 : write(p.in[1], o.input.data(), o.input.size());
     std::size_t written = prefilled > 0 ? static_cast<std::size_t>(prefilled) : 0;
     pid_t pid = fork();
     if (pid == 0) {
-        dup2(p.in[0], 0);
+        if (!o.stdin_file.empty()) {
+            int file = open(o.stdin_file.c_str(), O_RDONLY);
+            if (file < 0)
+                _exit(127);
+            dup2(file, 0);
+            close(file);
+        } else {
+            dup2(p.in[0], 0);
+        }
         dup2(p.out[1], 1);
         if (!o.stdout_file.empty()) {
             int file = open(o.stdout_file.c_str(), O_WRONLY);
@@ -147,11 +172,13 @@ run_result run_program(const std::string& name, const run_options& o) {
         dup2(p.err[1], 2);
         for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]})
             close(fd);
+        if (o.stdin_closed)
+            close(0);
         if (o.address_space != 0) {
             rlimit lim{o.address_space, o.address_space};
             setrlimit(RLIMIT_AS, &lim);
         }
-        exec_child(argv, o.env);
+        exec_child(argv, o.env, o.ignore_sigpipe);
     }
     close(p.in[0]);
     close(p.out[1]);
@@ -179,6 +206,38 @@ run_result run_program(const std::string& name, const std::string& input) {
     run_options o;
     o.input = input;
     return run_program(name, o);
+}
+
+run_options with_input(std::string input, run_options o) {
+    o.input = std::move(input);
+    return o;
+}
+
+run_options endless_input(const std::string& input, run_options o) {
+    o.input = input;
+    o.endless_input = true;
+    return o;
+}
+
+run_options input_from_file(const std::string& path, run_options o) {
+    o.stdin_file = path;
+    return o;
+}
+
+run_options input_closed(run_options o) {
+    o.stdin_closed = true;
+    return o;
+}
+
+run_options output_to_file(const std::string& path, run_options o) {
+    o.stdout_file = path;
+    return o;
+}
+
+run_options output_closed_after(std::size_t bytes, run_options o) {
+    o.stdout_bytes = bytes;
+    o.ignore_sigpipe = true;
+    return o;
 }
 
 bool native_run() {

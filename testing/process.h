@@ -23,7 +23,26 @@ struct run_options {
     std::vector<std::string> env;         // "NAME=value" entries added to the inherited environment
     unsigned long long address_space = 0; // nonzero: soft and hard RLIMIT_AS of the child
     std::string stdout_file; // nonempty: standard output goes to this file (e.g. /dev/full)
+
+    // The hostile ends of a run: see the helpers below.
+    bool endless_input = false;   // `input` is written again and again, never closed
+    std::string stdin_file;       // nonempty: standard input is this file, `input` unused
+    bool stdin_closed = false;    // the child starts with no standard input at all
+    bool ignore_sigpipe = false;  // the child starts with SIGPIPE ignored, as after trap '' PIPE
+    std::size_t stdout_bytes = 0; // nonzero: the reading end of standard output is closed once
+                                  // this many bytes came, and `out` keeps just those
 };
+
+// Options for the usual inputs and outputs of a hostile user; each adds to `o`, so that they
+// combine.
+run_options with_input(std::string input, run_options o = {});
+run_options endless_input(const std::string& input, run_options o = {});  // as from `yes`
+run_options input_from_file(const std::string& path, run_options o = {}); // a directory, /dev/zero
+run_options input_closed(run_options o = {});                             // as after <&-
+run_options output_to_file(const std::string& path, run_options o = {});  // e.g. /dev/full
+// Standard output a pipe that the reader closes after `bytes`, SIGPIPE ignored: as
+// `trap '' PIPE; PROGRAM | head -c BYTES`.
+run_options output_closed_after(std::size_t bytes, run_options o = {});
 
 struct run_result {
     std::string out;
@@ -48,6 +67,7 @@ bool native_run();
 bool sanitized_build();
 
 // Runs in a child between fork and exec (async-signal-safe calls only): adds `env` to the
-// environment, puts SIGPIPE back to its default and executes `argv`; exits 127 if it cannot.
+// environment, puts SIGPIPE back to its default (or ignores it) and executes `argv`; exits 127
+// if it cannot.
 [[noreturn]] void exec_child(const std::vector<std::string>& argv,
-                             const std::vector<std::string>& env);
+                             const std::vector<std::string>& env, bool ignore_sigpipe = false);

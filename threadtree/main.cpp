@@ -1,5 +1,6 @@
 #include "arguments.h"
 #include "program.h"
+#include "stdinbuf.h"
 #include "tbt.h"
 #include "writecheck.h"
 
@@ -26,9 +27,9 @@ const program_help help = {
 
 // The buffer holds 99 bytes and the NUL; a longer word is refused rather than cut, since a cut
 // word would describe another tree.
-bool read_word(char (&str)[tbt_word_max + 1]) {
-    std::cin >> std::setw(sizeof str) >> str;
-    int next = std::cin.peek();
+bool read_word(std::istream& in, char (&str)[tbt_word_max + 1]) {
+    in >> std::setw(sizeof str) >> str;
+    int next = in.peek();
     return next == std::char_traits<char>::eof() || std::isspace(next);
 }
 
@@ -44,7 +45,12 @@ int main(int argc, char* argv[]) {
     start_program(PROGRAM_NAME, argc, argv, help);
     write_console_text(tbt_prompt);
     char str[tbt_word_max + 1] = "";
-    if (!read_word(str)) {
+    std::istream& in = standard_input();
+    bool whole = read_word(in, str);
+    // A word cut short by a read error is not the word the user gave.
+    if (input_error(in) != 0)
+        return report_read_error(input_error(in));
+    if (!whole) {
         report_error("word longer than " + std::to_string(tbt_word_max) + " bytes");
         return 1;
     }

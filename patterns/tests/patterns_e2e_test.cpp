@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,10 +24,18 @@ const std::string pyramid1 = blanks(58) + "#\n";
 const std::string pyramid2 = blanks(58) + "#\n" + blanks(57) + "###\n";
 const std::string pyramid3 = blanks(58) + "#\n" + blanks(57) + "###\n" + blanks(56) + "#####\n";
 
+// The first rows of larger ones, before they lose their left slope.
+std::string pyramid(std::size_t rows) {
+    std::string figure;
+    for (std::size_t i = 1; i <= rows; ++i)
+        figure += blanks(59 - i) + marks(2 * i - 1) + "\n";
+    return figure;
+}
+
 struct runcase {
     const char* why;
     const char* program;
-    const char* input;
+    std::string input;
     std::string out;
     const char* err; // the one line on standard error, or null for none
     int code;
@@ -65,14 +74,25 @@ TEST(PatternsEndToEnd, WritesFigureOfEachCount) {
         check(c);
 }
 
-// A word that is not an int ends the program; the figures before it stay, none comes after it,
-// and the bad word itself draws nothing (1.5 is not read as 1).
+// A read takes the number a word starts with, as the stream reads an int, and the rest of the
+// word is the next read: "1.5" is 1, then ".5", which is not a number. What was refused ends the
+// program; the figures before it stay, none comes after it.
 const runcase badwords[] = {
     {"letters after a figure", "hashpyramid", "1 abc 2\n", pyramid1,
      "hashpyramid: not a number: abc", 1},
-    {"a fraction", "hashpyramid", "1.5 2\n", "", "hashpyramid: not a number: 1.5", 1},
-    {"digits then letters", "hashpyramid", "1\n12abc\n", pyramid1,
-     "hashpyramid: not a number: 12abc", 1},
+    {"a fraction", "hashpyramid", "1.5 2\n", pyramid1, "hashpyramid: not a number: .5", 1},
+    {"digits then letters", "hashpyramid", "1\n12abc\n", pyramid1 + pyramid(12),
+     "hashpyramid: not a number: abc", 1},
+    {"numbers run together", "hashpyramid", "3-1 2.5\n", pyramid3 + pyramid2,
+     "hashpyramid: not a number: .5", 1},
+    {"a sign that starts the next number", "hashsteps", "2+1\n", " # # \n  # \n # \n", nullptr, 0},
+    {"a point after the digits", "hashsteps", "1.\n", " # \n", "hashsteps: not a number: .", 1},
+    {"a hexadecimal prefix", "hashsteps", "0x1\n", "", "hashsteps: not a number: x1", 1},
+    {"two signs", "hashsteps", "--1\n", "", "hashsteps: not a number: --1", 1},
+    {"bytes that are not printable", "hashsteps", "1\x01\xff\n", " # \n",
+     "hashsteps: not a number: \\x01\\xff", 1},
+    {"a word too long to be a number", "hashsteps", "1 " + std::string(2000, '0') + "1\n", " # \n",
+     "hashsteps: not a number: 0000000000000000000000000000000000000000...", 1},
     {"far above the int range", "hashpyramid", "99999999999\n", "",
      "hashpyramid: not a number: 99999999999", 1},
     {"one above the int range", "hashpyramid", "2147483648\n", "",
@@ -88,6 +108,70 @@ const runcase badwords[] = {
 TEST(PatternsEndToEnd, EndsAtWordThatIsNotInt) {
     for (const runcase& c : badwords)
         check(c);
+}
+
+constexpr unsigned long long mib = 1ULL << 20;
+// Several times what the programs need, and less than any of the long inputs below would take.
+constexpr unsigned long long cap = 32 * mib;
+
+// What a hostile user gives in place of counts, or does to the output.
+struct hostile_case {
+    const char* why;
+    run_options options;
+    std::string pyramid; // what hashpyramid writes
+    std::string steps;   // what hashsteps writes
+    const char* err;     // the line on standard error after "PROGRAM: ", or null for none
+    const char* reason;  // the system's reason for the failure at the end of that line, or ""
+};
+
+const std::string steps3 = " # # # \n  # # \n   # \n";
+
+// Built when the test runs, not when the executable starts: some inputs are large.
+std::vector<hostile_case> hostile_cases() {
+    // Far beyond the cap: read whole, any of these words could not be held.
+    const std::size_t huge = 48 * mib;
+    return {
+        {"NUL bytes without end", capped(cap, input_from_file("/dev/zero")), "", "",
+         "not a number: \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00...", ""},
+        {"a long word after a count",
+         with_input("3 " + std::string(huge, 'x') + " 1\n", capped(cap)), pyramid3, steps3,
+         "not a number: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...", ""},
+        {"a long run of digits after a count",
+         with_input("3 " + std::string(huge, '1') + " 1\n", capped(cap)), pyramid3, steps3,
+         "not a number: 1111111111111111111111111111111111111111...", ""},
+        {"a long run of white space before a count",
+         with_input(std::string(huge, ' ') + "\n3\n", capped(cap)), pyramid3, steps3, nullptr, ""},
+        {"a directory", input_from_file("/"), "", "",
+         "read error on standard input: ", "Is a directory"},
+        {"no standard input", input_closed(), "", "",
+         "read error on standard input: ", "Bad file descriptor"},
+        // The first five bytes arrive, then the reader is gone.
+        {"output closed early, SIGPIPE ignored, counts without end",
+         output_closed_after(5, endless_input("3\n")), blanks(5), " # # ",
+         "write error on standard output", ""},
+        {"a full disk, counts without end", output_to_file("/dev/full", endless_input("1\n")), "",
+         "", "write error on standard output", ""},
+    };
+}
+
+// Each ends at once with its one line and status 1, keeping what was written before; or, given
+// a count at last, draws it and ends with the input.
+TEST(PatternsEndToEnd, AnswersAHostileUserAndStaysBounded) {
+    for (const hostile_case& c : hostile_cases()) {
+        for (const char* program : {"hashpyramid", "hashsteps"}) {
+            SCOPED_TRACE(std::string(program) + ": " + c.why);
+            run_options o = c.options;
+            o.timeout_seconds = 10;
+            run_result r = run_program(program, o);
+            const std::string& out = std::string(program) == "hashsteps" ? c.steps : c.pyramid;
+            if (c.err == nullptr) {
+                expect_output(r, out, 0);
+                EXPECT_EQ(r.err, "");
+            } else {
+                expect_error_with_reason(r, out, std::string(program) + ": " + c.err, c.reason);
+            }
+        }
+    }
 }
 
 // From row 59 on, the field of 60 - i places is no wider than the mark: the rows start in column

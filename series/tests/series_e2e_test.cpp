@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,11 @@ const run_case answer_cases[] = {
      "1.6321206\n-0.71828183\n1.9999546\n"},
     {"+1 .5 5e-1 1.", "1.6321206\n121.3934693\n91.3934693\n91.6321206\n12",
      "1.6321206\n1.3934693\n1.3934693\n1.6321206\n"},
+    // Below the smallest double: the stream takes it as a zero.
+    {"1e-400 -1e-400", "1\n11\n1", "1\n1\n"},
+    // A sign starts the next number.
+    {"2+3", "1.8646647\n161.9502129\n19", "1.8646647\n1.9502129\n"},
+    {"3-1 2.5", "1.9502129\n19-0.71828183\n121.917915\n18", "1.9502129\n-0.71828183\n1.917915\n"},
     {"", "", ""},
     {" \n\t\n", "", ""},
 };
@@ -55,15 +61,17 @@ struct bad_case {
     const char* word;
 };
 
-// The answers before the bad word stay, nothing after it is computed.
+// A read takes the number a word starts with, as the stream reads a double, and the rest of the
+// word is the next read. The answers before what was refused stay, nothing after it is computed.
 const bad_case bad_cases[] = {
     {"abc\n", "", "", "abc"},
     {"1 abc 2\n", "1.6321206\n12", "1.6321206\n", "abc"},
     {"1e400\n", "", "", "1e400"},
     {"-1e400 1\n", "", "", "-1e400"},
-    {"12abc\n", "", "", "12abc"},
-    {"1,5\n", "", "", "1,5"},
-    {"0x10\n", "", "", "0x10"},
+    {"12abc\n", "1.9999939\n46", "1.9999939\n", "abc"},
+    {"1,5\n", "1.6321206\n12", "1.6321206\n", ",5"},
+    {"0x10\n", "1\n1", "1\n", "x10"},
+    {"1.5e1q\n", "1.9999997\n55", "1.9999997\n", "q"},
     {"inf\n", "", "", "inf"},
     {"nan\n", "", "", "nan"},
     {"10 - 1\n", "1.9999546\n41", "1.9999546\n", "-"},
@@ -77,6 +85,73 @@ TEST(SeriesEndToEnd, StopsAtTheFirstWordThatIsNotANumber) {
                      std::string("series-pretest: not a number: ") + c.word);
         expect_error(run_program("series-posttest", c.input), c.posttest,
                      std::string("series-posttest: not a number: ") + c.word);
+    }
+}
+
+constexpr unsigned long long mib = 1ULL << 20;
+// Several times what the programs need, and less than any of the long inputs below would take.
+constexpr unsigned long long cap = 32 * mib;
+
+// What a hostile user gives in place of numbers, or does to the output.
+struct hostile_case {
+    const char* why;
+    run_options options;
+    std::string pretest;
+    std::string posttest;
+    const char* err;    // the line on standard error after "PROGRAM: ", or null for none
+    const char* reason; // the system's reason for the failure at the end of that line, or ""
+};
+
+// Built when the test runs, not when the executable starts: some inputs are large.
+std::vector<hostile_case> hostile_cases() {
+    // Far beyond the cap: read whole, any of these words could not be held.
+    const std::size_t huge = 48 * mib;
+    return {
+        {"NUL bytes without end", capped(cap, input_from_file("/dev/zero")), "", "",
+         "not a number: \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00...", ""},
+        {"a long word after a number",
+         with_input("3 " + std::string(huge, 'x') + " 1\n", capped(cap)), "1.9502129\n19",
+         "1.9502129\n", "not a number: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...", ""},
+        {"a long run of digits after a number",
+         with_input("3 " + std::string(huge, '1') + " 1\n", capped(cap)), "1.9502129\n19",
+         "1.9502129\n", "not a number: 1111111111111111111111111111111111111111...", ""},
+        {"a number too long to be one", with_input("3 " + std::string(2000, '0') + "1\n"),
+         "1.9502129\n19", "1.9502129\n",
+         "not a number: 0000000000000000000000000000000000000000...", ""},
+        {"a long run of white space before a number",
+         with_input(std::string(huge, '\n') + "3\n", capped(cap)), "1.9502129\n19", "1.9502129\n",
+         nullptr, ""},
+        {"a directory", input_from_file("/"), "", "",
+         "read error on standard input: ", "Is a directory"},
+        {"no standard input", input_closed(), "", "",
+         "read error on standard input: ", "Bad file descriptor"},
+        // The first five bytes arrive, then the reader is gone.
+        {"output closed early, SIGPIPE ignored, numbers without end",
+         output_closed_after(5, endless_input("3\n")), "1.950", "1.950",
+         "write error on standard output", ""},
+        {"a full disk, numbers without end", output_to_file("/dev/full", endless_input("1\n")), "",
+         "", "write error on standard output", ""},
+    };
+}
+
+// Each ends at once with its one line and status 1, keeping what was written before; or, given
+// a number at last, answers it and ends with the input.
+TEST(SeriesEndToEnd, AnswersAHostileUserAndStaysBounded) {
+    for (const hostile_case& c : hostile_cases()) {
+        for (const char* program : {"series-pretest", "series-posttest"}) {
+            SCOPED_TRACE(std::string(program) + ": " + c.why);
+            run_options o = c.options;
+            o.timeout_seconds = 10;
+            run_result r = run_program(program, o);
+            const std::string& out =
+                std::string(program) == "series-pretest" ? c.pretest : c.posttest;
+            if (c.err == nullptr) {
+                expect_output(r, out, 0);
+                EXPECT_EQ(r.err, "");
+            } else {
+                expect_error_with_reason(r, out, std::string(program) + ": " + c.err, c.reason);
+            }
+        }
     }
 }
 

@@ -102,6 +102,77 @@ TEST(HarnessBoundedOutput, KeepsWhatFits) {
     EXPECT_EQ(out.text, "abcde");
 }
 
+run_options probe_mode(const std::string& mode, run_options o = {}) {
+    o.env.push_back("HARNESS_PROBE_MODE=" + mode);
+    o.timeout_seconds = 10;
+    return o;
+}
+
+struct input_case {
+    const char* why;
+    run_options options;
+    const char* seen; // what the probe says its standard input is
+};
+
+const input_case input_cases[] = {
+    {"a pipe with the input",
+     [] {
+         run_options o;
+         o.input = "12345";
+         return o;
+     }(),
+     "read 5\n"},
+    {"an empty file", input_from_file("/dev/null"), "read 0\n"},
+    {"a directory", input_from_file("/"), "error Is a directory\n"},
+    {"closed", input_closed(), "error Bad file descriptor\n"},
+};
+
+TEST(HarnessRunProgram, GivesStandardInputFromAFileOrClosed) {
+    for (const input_case& c : input_cases) {
+        SCOPED_TRACE(c.why);
+        run_result r = run_program("harness_probe", probe_mode("stdin", c.options));
+        EXPECT_EQ(r.out, c.seen);
+        EXPECT_EQ(r.exit_code, 0);
+    }
+}
+
+TEST(HarnessRunProgram, RepeatsEndlessInputUntilTheChildEnds) {
+    run_result r = run_program("harness_probe", probe_mode("take200005", endless_input("ab")));
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_EQ(r.out.size(), 200005u);
+    EXPECT_EQ(r.out.substr(0, 5), "ababa");
+    EXPECT_EQ(r.out.substr(r.out.size() - 6), "bababa");
+}
+
+TEST(HarnessRunProgram, StartsTheChildWithSigpipeIgnoredOnlyWhenAsked) {
+    run_options ignoring;
+    ignoring.ignore_sigpipe = true;
+    EXPECT_EQ(run_program("harness_probe", probe_mode("sigpipe")).out, "default\n");
+    EXPECT_EQ(run_program("harness_probe", probe_mode("sigpipe", ignoring)).out, "ignored\n");
+}
+
+// Once the reader has closed the pipe, the child's next write fails: with SIGPIPE ignored it sees
+// the error, else the signal ends it.
+TEST(HarnessRunProgram, ClosesStandardOutputAfterSoManyBytes) {
+    run_result r =
+        run_program("harness_probe", probe_mode("flood-checked", output_closed_after(100)));
+    EXPECT_FALSE(r.timed_out);
+    std::string floods;
+    while (floods.size() < 100)
+        floods += "flood\n";
+    EXPECT_EQ(r.out, floods.substr(0, 100));
+    EXPECT_EQ(r.err, "harness_probe: Broken pipe\n");
+    EXPECT_EQ(r.exit_code, 4);
+
+    run_options killed = output_closed_after(100);
+    killed.ignore_sigpipe = false;
+    r = run_program("harness_probe", probe_mode("flood-checked", killed));
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out.size(), 100u);
+    EXPECT_EQ(r.signal, SIGPIPE);
+}
+
 TEST(HarnessSameText, TellsEqualAndDifferentTexts) {
     EXPECT_TRUE(same_text("\xc4\xe3\xba\xc3", "你好"));
     EXPECT_FALSE(same_text("\xc4\xe3\xba\xc3", "你"));

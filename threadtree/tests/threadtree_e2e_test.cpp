@@ -91,6 +91,39 @@ TEST_P(ThreadtreeRefusalEndToEnd, WritesOnlyThePromptAndOneLineOnStandardError) 
 
 INSTANTIATE_TEST_SUITE_P(Words, ThreadtreeRefusalEndToEnd, ::testing::ValuesIn(refusal_cases));
 
+// Standard input that is no source of words: a read error is reported as one, never taken for
+// the end of the input (which would give an empty tree and status 0).
+struct source_case {
+    const char* why;
+    run_options options;
+    std::string message;
+    const char* reason; // the system's reason for the failure at the end of the message, or ""
+};
+
+void PrintTo(const source_case& c, std::ostream* os) {
+    *os << c.why;
+}
+
+const source_case source_cases[] = {
+    {"a directory", input_from_file("/"),
+     "threadtree: read error on standard input: ", "Is a directory"},
+    {"no standard input", input_closed(),
+     "threadtree: read error on standard input: ", "Bad file descriptor"},
+    {"NUL bytes without end", input_from_file("/dev/zero"), "threadtree: word longer than 99 bytes",
+     ""},
+};
+
+class ThreadtreeSourceEndToEnd : public ::testing::TestWithParam<source_case> {};
+
+TEST_P(ThreadtreeSourceEndToEnd, WritesOnlyThePromptAndOneLineOnStandardError) {
+    run_options o = GetParam().options;
+    o.timeout_seconds = 10;
+    expect_error_with_reason(run_program("threadtree", o), prompt_gbk, GetParam().message,
+                             GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ThreadtreeSourceEndToEnd, ::testing::ValuesIn(source_cases));
+
 TEST(ThreadtreeOutputEndToEnd, AFullDiskIsAnErrorNotSuccess) {
     if (!native_run())
         GTEST_SKIP();
