@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <iconv.h>
 #include <poll.h>
 #include <sstream>
@@ -342,6 +343,78 @@ void pty_close(pty_child& c) {
             close(*fd);
         *fd = -1;
     }
+}
+
+pty_child pty_start_command(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& env) {
+    signal(SIGPIPE, SIG_IGN);
+    pty_child c;
+    c.master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (c.master < 0 || grantpt(c.master) != 0 || unlockpt(c.master) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+        return c;
+    }
+    std::string slave_name = ptsname(c.master);
+    c.slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    winsize ws{25, 80, 0, 0};
+    ioctl(c.slave, TIOCSWINSZ, &ws);
+    c.pid = fork();
+    if (c.pid == 0) {
+        setsid();
+        int tty = open(slave_name.c_str(), O_RDWR); // becomes the controlling terminal
+        ioctl(tty, TIOCSCTTY, 0);
+        dup2(tty, 0);
+        dup2(tty, 1);
+        dup2(tty, 2);
+        if (tty > 2)
+            close(tty);
+        close(c.master);
+        close(c.slave);
+        exec_child(argv, env);
+    }
+    set_nonblocking(c.master);
+    return c;
+}
+
+// The master side answers for the terminal it drives, though it is not the test's own.
+pid_t pty_foreground(const pty_child& c) {
+    return tcgetpgrp(c.master);
+}
+
+char process_state(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return 0;
+    // "pid (name) S ...": the name may hold blanks and parentheses, the state follows the last ')'.
+    std::size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= line.size())
+        return 0;
+    return line[name_end + 2];
+}
+
+namespace {
+
+bool await_state(pid_t pid, double timeout_seconds, bool (*reached)(char)) {
+    auto deadline =
+        clock_type::now() + std::chrono::milliseconds(static_cast<long>(timeout_seconds * 1000));
+    while (!reached(process_state(pid))) {
+        if (remaining_ms(deadline) == 0)
+            return false;
+        usleep(5000);
+    }
+    return true;
+}
+
+} // namespace
+
+bool await_stop(pid_t pid, double timeout_seconds) {
+    return await_state(pid, timeout_seconds, [](char state) { return state == 'T'; });
+}
+
+bool await_end(pid_t pid, double timeout_seconds) {
+    return await_state(pid, timeout_seconds,
+                       [](char state) { return state == 0 || state == 'Z' || state == 'X'; });
 }
 
 bool same_text(const char* gbk, const char* utf8) {

@@ -80,5 +80,22 @@ int pty_finish(pty_child& child, double timeout_seconds);
 struct termios pty_settings(const pty_child& child);
 void pty_close(pty_child& child);
 
+// Like pty_start, for any command: `argv[0]` is looked up in PATH (a shell, `env`, a program
+// given by its program_path). E2E_RUNNER is not put in front.
+pty_child pty_start_command(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& env = {});
+// The terminal's foreground process group, as a shell with job control sets it: the job that
+// has the keyboard. -1 when it cannot be told.
+pid_t pty_foreground(const pty_child& child);
+
+// What the system says process `pid` is doing: 'R' running, 'S' sleeping, 'T' stopped, 'Z' ended
+// but not yet collected by its parent, and so on; 0 when there is no such process. Works for a
+// process that is not the caller's child (a job of a shell the test drives). Linux only.
+char process_state(pid_t pid);
+// Wait, up to the deadline, until `pid` is stopped / has ended (gone, or ended and waiting to be
+// collected). False when the deadline passed first.
+bool await_stop(pid_t pid, double timeout_seconds);
+bool await_end(pid_t pid, double timeout_seconds);
+
 // Whether GBK bytes `gbk` and UTF-8 bytes `utf8` are the same text, checked through iconv.
 bool same_text(const char* gbk, const char* utf8);
