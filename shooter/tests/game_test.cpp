@@ -156,7 +156,7 @@ const overlap_case overlap_cases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShooterStartMapOverlap, ::testing::ValuesIn(overlap_cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& row) { return "case" + std::to_string(row.index); });
 
 struct off_grid_case {
     spot plane, bullet, enemy;
@@ -371,7 +371,7 @@ const key_case key_cases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Keys, ShooterKeyEffect, ::testing::ValuesIn(key_cases),
-                         [](const auto& info) { return "key" + std::to_string(info.param.key); });
+                         [](const auto& row) { return "key" + std::to_string(row.param.key); });
 
 using ShooterUpdateWithInput = Game;
 

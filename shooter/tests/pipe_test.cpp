@@ -138,6 +138,6 @@ std::vector<scenario> scenarios() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ShooterFramesEndToEnd, ::testing::ValuesIn(scenarios()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
