@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <poll.h>
 #include <termios.h>
@@ -13,13 +14,21 @@ namespace {
 // Read by the signal handlers, so set before any handler is installed and kept simple.
 struct termios saved_tty;
 volatile std::sig_atomic_t tty_saved = 0;
-volatile std::sig_atomic_t out_is_tty = 0;
+volatile std::sig_atomic_t cursor_by_bytes = 0;
 
-const char show_cursor[] = "\x1b[?25h";
+const char hide_cursor[] = "\x1b[?25l"; // DECTCEM off: hide the cursor
+const char show_cursor[] = "\x1b[?25h"; // DECTCEM on: show it
 const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
-bool stdout_is_terminal() {
-    static const bool answer = isatty(STDOUT_FILENO) == 1;
+// The frames may hide and move the cursor only on a terminal that has said it can: one whose
+// TERM is unset, empty or "dumb" could be anything, and what an escape sequence does there is
+// unknown. Tools that read the terminal database take TERM the same way.
+bool places_cursor() {
+    static const bool answer = [] {
+        const char* term = std::getenv("TERM");
+        return isatty(STDOUT_FILENO) == 1 && term != nullptr && *term != '\0' &&
+               std::strcmp(term, "dumb") != 0;
+    }();
     return answer;
 }
 
@@ -28,8 +37,10 @@ void apply_game_mode() {
     if (!tty_saved)
         return;
     struct termios game = saved_tty;
-    // IEXTEN off too, or Ctrl-V and Ctrl-O would hold back the next key or the output.
+    // IEXTEN off too, or Ctrl-V and Ctrl-O would hold back the next key or the output. IXON off,
+    // or Ctrl-S would freeze the frames; IXOFF off, or the terminal would send Ctrl-S itself.
     game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    game.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     game.c_cc[VMIN] = 1;
     game.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &game);
@@ -39,7 +50,7 @@ void apply_game_mode() {
 void restore_console() {
     if (tty_saved)
         tcsetattr(STDIN_FILENO, TCSANOW, &saved_tty);
-    if (out_is_tty && write(STDOUT_FILENO, show_cursor, sizeof show_cursor - 1) < 0) {
+    if (cursor_by_bytes && write(STDOUT_FILENO, show_cursor, sizeof show_cursor - 1) < 0) {
         // Nothing to do: the terminal is gone.
     }
 }
@@ -86,7 +97,7 @@ void catch_unless_ignored(int sig, void (*handler)(int)) {
 } // namespace
 
 void console_enter_game_mode() {
-    out_is_tty = stdout_is_terminal() ? 1 : 0;
+    cursor_by_bytes = places_cursor() ? 1 : 0;
     if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved_tty) == 0)
         tty_saved = 1;
     for (int sig : ending_signals)
@@ -101,12 +112,13 @@ void console_leave_game_mode() {
 }
 
 void console_hide_cursor(std::string& frame) {
-    if (stdout_is_terminal())
-        frame += "\x1b[?25l";
+    if (places_cursor())
+        frame += hide_cursor;
 }
 
+// CUP: the cursor to row y + 1, column x + 1 (the terminal counts from 1).
 void console_move_to(std::string& frame, int x, int y) {
-    if (!stdout_is_terminal())
+    if (!places_cursor())
         return;
     frame += "\x1b[";
     frame += std::to_string(y + 1);

@@ -1,60 +1,35 @@
 #include "frames.h"
+#include "terminal_checks.h"
 
 #include "e2e.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
+#include <ostream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-const char hide_and_home[] = "\x1b[?25l\x1b[1;1H";
-const char show_cursor[] = "\x1b[?25h";
+const char* const programs[] = {"shooter", "shooter2"};
 
-// What a terminal says before anyone has changed it: the state the game must leave behind.
-struct termios fresh_terminal_settings() {
-    struct termios t {};
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master, 0);
-    grantpt(master);
-    unlockpt(master);
-    int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-    tcgetattr(slave, &t);
-    close(slave);
-    close(master);
-    return t;
+// Signals that dump core would leave a core file behind.
+void no_core_files() {
+    struct rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
 }
 
-void expect_same_settings(const struct termios& a, const struct termios& b) {
-    EXPECT_EQ(a.c_iflag, b.c_iflag);
-    EXPECT_EQ(a.c_oflag, b.c_oflag);
-    EXPECT_EQ(a.c_cflag, b.c_cflag);
-    EXPECT_EQ(a.c_lflag, b.c_lflag);
-    EXPECT_EQ(std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc), 0);
-}
-
-void expect_game_mode(const struct termios& t) {
-    EXPECT_EQ(t.c_lflag & ICANON, 0u) << "keys must arrive without Enter";
-    EXPECT_EQ(t.c_lflag & ECHO, 0u) << "keys must not be echoed";
-    EXPECT_NE(t.c_lflag & ISIG, 0u) << "Ctrl-C must still interrupt";
-    EXPECT_NE(t.c_oflag & OPOST, 0u) << "line ends must still be shown as line ends";
-}
-
-bool ends_with(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string wing_row(int column) {
-    field f = empty_field();
-    plane_at(f, 10, column);
-    return f[9];
+std::string signal_name(int sig) {
+    if (sig >= SIGRTMIN && sig <= SIGRTMAX)
+        return sig == SIGRTMAX ? "RTMAX" : "RTMIN_plus_" + std::to_string(sig - SIGRTMIN);
+    return sigabbrev_np(sig);
 }
 
 class ShooterTerminalEndToEnd : public ::testing::TestWithParam<const char*> {
@@ -62,14 +37,12 @@ class ShooterTerminalEndToEnd : public ::testing::TestWithParam<const char*> {
     void SetUp() override {
         if (!native_run())
             GTEST_SKIP() << "needs a pseudo-terminal";
-        // SIGQUIT would leave a core file behind.
-        struct rlimit no_core = {0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
+        no_core_files();
     }
 };
 
 TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal) {
-    pty_child c = pty_start(GetParam(), {"LC_ALL=C"});
+    pty_child c = pty_start(GetParam(), game_env);
     field first = empty_field();
     plane_at(first, 10, 15);
     enemy_at(first, 2, 14);
@@ -94,7 +67,7 @@ TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal
 }
 
 TEST_P(ShooterTerminalEndToEnd, Utf8TerminalGetsUtf8Texts) {
-    pty_child c = pty_start(GetParam(), {"LC_ALL=C.UTF-8"});
+    pty_child c = pty_start(GetParam(), {"LC_ALL=C.UTF-8", "TERM=xterm"});
     EXPECT_TRUE(pty_wait_for(c,
                              with_crlf("~\n\n你的得分:0\n\n操作说明: ASDW分别操作 "
                                        "左下右上四个的移动\n**空格是发出子弹**\n"),
@@ -108,7 +81,7 @@ TEST_P(ShooterTerminalEndToEnd, Utf8TerminalGetsUtf8Texts) {
 // Where a shell has job control the stop really happens; here the game's process group has no
 // shell, so the stop is discarded by the system and the game must simply carry on in game mode.
 TEST_P(ShooterTerminalEndToEnd, CtrlZGivesTheTerminalBackAndTheGameResumesInGameMode) {
-    pty_child c = pty_start(GetParam(), {"LC_ALL=C"});
+    pty_child c = pty_start(GetParam(), game_env);
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     std::size_t before = c.seen.size();
     pty_write(c, "\x1a");
@@ -126,18 +99,35 @@ TEST_P(ShooterTerminalEndToEnd, CtrlZGivesTheTerminalBackAndTheGameResumesInGame
     pty_close(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ShooterTerminalEndToEnd,
-                         ::testing::Values("shooter", "shooter2"));
+TEST_P(ShooterTerminalEndToEnd, CtrlSAndCtrlQAreKeysTheGameIgnores) {
+    pty_child c = pty_start(GetParam(), game_env);
+    ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
+    expect_game_mode(pty_settings(c));
+    for (const char* key : {"\x13", "\x11"}) {
+        std::size_t before = c.seen.size();
+        pty_write(c, key);
+        EXPECT_TRUE(await_frames(c, 3, 5, before)) << "the frames stopped after byte " << +*key;
+    }
+    std::size_t before = c.seen.size();
+    pty_write(c, "d");
+    EXPECT_TRUE(pty_wait_for(c, wing_row(16), 5, before)) << "keys no longer act";
+    kill(c.pid, SIGTERM);
+    int status = pty_finish(c, 5);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    expect_same_settings(pty_settings(c), fresh_terminal_settings());
+    pty_close(c);
+}
 
-class ShooterSignalEndToEnd : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Programs, ShooterTerminalEndToEnd, ::testing::ValuesIn(programs));
+
+class ShooterSignalEndToEnd : public ::testing::TestWithParam<std::tuple<const char*, int>> {};
 
 TEST_P(ShooterSignalEndToEnd, EverySignalThatEndsTheGameRestoresTheTerminal) {
     if (!native_run())
         GTEST_SKIP() << "needs a pseudo-terminal and signals";
-    struct rlimit no_core = {0, 0};
-    setrlimit(RLIMIT_CORE, &no_core);
-    const int sig = GetParam();
-    pty_child c = pty_start("shooter", {"LC_ALL=C"});
+    no_core_files();
+    const auto [program, sig] = GetParam();
+    pty_child c = pty_start(program, game_env);
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     expect_game_mode(pty_settings(c));
     kill(c.pid, sig);
@@ -145,12 +135,73 @@ TEST_P(ShooterSignalEndToEnd, EverySignalThatEndsTheGameRestoresTheTerminal) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), sig) << "the shell must learn what ended the game";
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
-    EXPECT_TRUE(ends_with(c.seen, show_cursor));
+    EXPECT_TRUE(ends_with(c.seen, show_cursor)) << "the cursor was left hidden";
     pty_close(c);
 }
 
+std::vector<int> ending_signals() {
+    return {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, ShooterSignalEndToEnd,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE),
-                         [](const auto& row) { return std::string(sigabbrev_np(row.param)); });
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(ending_signals())),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param)) + "_" +
+                                    signal_name(std::get<1>(row.param));
+                         });
+
+// A terminal that cannot place the cursor gets what a pipe gets, frame after frame; the keys
+// still act without Enter.
+struct plain_terminal_case {
+    const char* name;
+    std::vector<std::string> env_args; // for env(1), after it has removed TERM
+};
+
+void PrintTo(const plain_terminal_case& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class ShooterPlainTerminalEndToEnd
+    : public ::testing::TestWithParam<std::tuple<const char*, plain_terminal_case>> {};
+
+TEST_P(ShooterPlainTerminalEndToEnd, FramesFollowOneAnotherWithoutControlBytes) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    const auto& [program, p] = GetParam();
+    std::vector<std::string> argv = {"env", "-u", "TERM", "LC_ALL=C"};
+    argv.insert(argv.end(), p.env_args.begin(), p.env_args.end());
+    argv.push_back(program_path(program));
+    pty_child c = pty_start_command(argv);
+    const std::string two_frames =
+        with_crlf(frame_of({10, 15, 2, 14, 0, 0, 0}) + frame_of({10, 15, 3, 14, 0, 0, 0}));
+    ASSERT_TRUE(pty_wait_for(c, two_frames, 10)) << "seen: " << c.seen;
+    EXPECT_EQ(c.seen.find(two_frames), 0u);
+    expect_game_mode(pty_settings(c));
+    std::size_t before = c.seen.size();
+    pty_write(c, "d");
+    EXPECT_TRUE(pty_wait_for(c, wing_row(16), 5, before)) << "no move without Enter";
+    pty_write(c, "\x03");
+    int status = pty_finish(c, 5);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+    EXPECT_EQ(c.seen.find('\x1b'), std::string::npos) << "control bytes on a plain terminal";
+    EXPECT_EQ(c.seen.find('d'), std::string::npos) << "the key was echoed";
+    expect_same_settings(pty_settings(c), fresh_terminal_settings());
+    pty_close(c);
+}
+
+const plain_terminal_case plain_terminal_cases[] = {
+    {"dumb", {"TERM=dumb"}},
+    {"empty", {"TERM="}},
+    {"unset", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terms, ShooterPlainTerminalEndToEnd,
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(plain_terminal_cases)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param)) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
 
 } // namespace
