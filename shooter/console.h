@@ -9,9 +9,9 @@
 // Once, before the first frame: puts the keyboard in game mode (each key press is read at once
 // and not echoed, Ctrl-S and Ctrl-Q included; Ctrl-C still interrupts; line ends are still
 // shown as line ends) and arranges that the console is given back as it was, cursor shown,
-// however the process ends: a normal exit or a signal that ends it (which then still ends it,
-// with its usual status). A stop (Ctrl-Z) gives the console back too; continuing puts it in
-// game mode again.
+// however the process ends: a normal exit or any signal that ends it (which then still ends
+// it, with its usual status). A stop (Ctrl-Z) gives the console back too; continuing puts it in
+// game mode again. Giving the console back never waits on output that does not drain.
 void console_enter_game_mode();
 // Gives the console back as it was before console_enter_game_mode and shows the cursor. Safe to
 // call more than once.

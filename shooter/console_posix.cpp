@@ -11,14 +11,27 @@
 
 namespace {
 
-// Read by the signal handlers, so set before any handler is installed and kept simple.
+// Read by the signal handlers, so set before any handler is installed and kept simple. Every
+// handler runs with the others held off, so no two of them change the terminal at once.
 struct termios saved_tty;
 volatile std::sig_atomic_t tty_saved = 0;
 volatile std::sig_atomic_t cursor_by_bytes = 0;
+sigset_t held_off;
 
 const char hide_cursor[] = "\x1b[?25l"; // DECTCEM off: hide the cursor
 const char show_cursor[] = "\x1b[?25h"; // DECTCEM on: show it
-const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+// Every signal whose default action ends the process and that a process may catch.
+// clang-format off
+const int ending_signals[] = {
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+    SIGXCPU, SIGXFSZ, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGSYS, SIGTRAP,
+#ifdef __linux__
+    // Linux's own, and SIGIO, which ends a process there but is ignored by the BSDs.
+    SIGIO, SIGPWR, SIGSTKFLT,
+#endif
+};
+// clang-format on
 
 // The frames may hide and move the cursor only on a terminal that has said it can: one whose
 // TERM is unset, empty or "dumb" could be anything, and what an escape sequence does there is
@@ -32,7 +45,7 @@ bool places_cursor() {
     return answer;
 }
 
-// Async-signal-safe: called from the handlers.
+// Async-signal-safe, as is everything below that a handler calls.
 void apply_game_mode() {
     if (!tty_saved)
         return;
@@ -46,42 +59,68 @@ void apply_game_mode() {
     tcsetattr(STDIN_FILENO, TCSANOW, &game);
 }
 
-// Async-signal-safe: called from the handlers.
+// Never waits for long. The bytes go only where the terminal has room for them at once:
+// output held by Ctrl-S, or by a reader that has stalled, would otherwise hold up the end of
+// the game for ever. The descriptor itself stays blocking, since the shell shares it, and the
+// held output stays held, as the user's to release. A terminal also reports no room while
+// another process is writing to it (the shell, printing its prompt as the game ends), hence the
+// few tries.
+void show_cursor_now() {
+    struct pollfd out {};
+    out.fd = STDOUT_FILENO;
+    out.events = POLLOUT;
+    for (int tries = 0; tries < 100; ++tries) {
+        if (poll(&out, 1, 1) != 1)
+            continue;
+        if ((out.revents & POLLOUT) != 0 &&
+            write(STDOUT_FILENO, show_cursor, sizeof show_cursor - 1) < 0) {
+            // Nothing more to do: the terminal is gone.
+        }
+        return;
+    }
+}
+
 void restore_console() {
     if (tty_saved)
         tcsetattr(STDIN_FILENO, TCSANOW, &saved_tty);
-    if (cursor_by_bytes && write(STDOUT_FILENO, show_cursor, sizeof show_cursor - 1) < 0) {
-        // Nothing to do: the terminal is gone.
-    }
+    if (cursor_by_bytes)
+        show_cursor_now();
 }
 
 void set_action(int sig, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = held_off;
     action.sa_flags = SA_RESTART;
     sigaction(sig, &action, nullptr);
+}
+
+// `sig` is held off in its handler, so raise() only marks it pending; letting it through then
+// ends (or stops) the process at this very point, before any other handler could run and
+// take the terminal again.
+void take_default_action(int sig) {
+    set_action(sig, SIG_DFL);
+    raise(sig);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, sig);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
 }
 
 // Gives the terminal back, then lets the signal do what it would have done, so the shell learns
 // from the status what ended the game.
 void on_ending_signal(int sig) {
     restore_console();
-    set_action(sig, SIG_DFL);
-    raise(sig); // delivered as the handler returns
+    take_default_action(sig);
 }
 
-void on_stop(int) {
+void on_stop(int sig) {
     int saved_errno = errno;
     restore_console();
-    set_action(SIGTSTP, SIG_DFL);
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    raise(SIGTSTP);
-    // Here again after `fg`; the next frame hides the cursor again.
-    set_action(SIGTSTP, on_stop);
+    take_default_action(sig);
+    // Continued, or never stopped: the system discards a stop aimed at a process group that no
+    // shell is watching. The next frame hides the cursor again.
+    set_action(sig, on_stop);
     apply_game_mode();
     errno = saved_errno;
 }
@@ -100,8 +139,24 @@ void console_enter_game_mode() {
     cursor_by_bytes = places_cursor() ? 1 : 0;
     if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved_tty) == 0)
         tty_saved = 1;
+    sigset_t ending;
+    sigemptyset(&ending);
     for (int sig : ending_signals)
-        catch_unless_ignored(sig, on_ending_signal);
+        sigaddset(&ending, sig);
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        sigaddset(&ending, sig);
+#endif
+    // Each handler runs with every other one held off, and SIGTTOU too: changing a terminal's
+    // settings from the background, or writing to it there under `stty tostop`, would stop the
+    // process halfway through giving the terminal back.
+    held_off = ending;
+    for (int sig : {SIGTSTP, SIGTTOU})
+        sigaddset(&held_off, sig);
+
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sigismember(&ending, sig) == 1)
+            catch_unless_ignored(sig, on_ending_signal);
     catch_unless_ignored(SIGTSTP, on_stop);
     std::atexit(console_leave_game_mode);
     apply_game_mode();

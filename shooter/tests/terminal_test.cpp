@@ -32,6 +32,13 @@ std::string signal_name(int sig) {
     return sigabbrev_np(sig);
 }
 
+// The game run through a shell line, with the game's path as $0: for what a shell sets up
+// before it starts a program (redirections, ignored signals, the environment).
+pty_child pty_start_through_shell(const char* program, const std::string& line) {
+    return pty_start_command(
+        {"env", "LC_ALL=C", "TERM=xterm", "bash", "-c", line, program_path(program)});
+}
+
 class ShooterTerminalEndToEnd : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
@@ -139,8 +146,12 @@ TEST_P(ShooterSignalEndToEnd, EverySignalThatEndsTheGameRestoresTheTerminal) {
     pty_close(c);
 }
 
+// Every signal whose default action ends a process and that a process may catch.
 std::vector<int> ending_signals() {
-    return {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+    return {SIGINT,    SIGTERM,   SIGHUP,       SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
+            SIGUSR2,   SIGVTALRM, SIGPROF,      SIGXCPU, SIGXFSZ, SIGABRT, SIGBUS,
+            SIGFPE,    SIGILL,    SIGSEGV,      SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,
+            SIGSTKFLT, SIGRTMIN,  SIGRTMIN + 1, SIGRTMAX};
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ShooterSignalEndToEnd,
@@ -150,6 +161,76 @@ INSTANTIATE_TEST_SUITE_P(Signals, ShooterSignalEndToEnd,
                              return std::string(std::get<0>(row.param)) + "_" +
                                     signal_name(std::get<1>(row.param));
                          });
+
+// nohup, or a shell starting a background job without job control, ignores some signals for the
+// program it starts; the game must not take that decision back.
+class ShooterIgnoredSignalEndToEnd : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShooterIgnoredSignalEndToEnd, ASignalIgnoredAtStartStaysIgnored) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal and signals";
+    no_core_files();
+    const int sig = GetParam();
+    pty_child c =
+        pty_start_through_shell("shooter", "trap '' " + signal_name(sig) + "; exec \"$0\"");
+    ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << "seen: " << c.seen;
+    kill(c.pid, sig);
+    std::size_t before = c.seen.size();
+    EXPECT_TRUE(await_frames(c, 3, 5, before)) << "the ignored signal ended the game";
+    expect_game_mode(pty_settings(c));
+    const int end = sig == SIGTERM ? SIGINT : SIGTERM;
+    kill(c.pid, end);
+    int status = pty_finish(c, 5);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == end) << "status " << status;
+    expect_same_settings(pty_settings(c), fresh_terminal_settings());
+    pty_close(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ShooterIgnoredSignalEndToEnd,
+                         ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1),
+                         [](const auto& row) { return signal_name(row.param); });
+
+// Output that the terminal does not take (held by flow control, or a reader that has stalled):
+// the game blocks in its frame write, and whatever the signals do then must not block too.
+struct held_case {
+    const char* name;
+    std::vector<int> signals; // sent in order; the last one ends the game
+};
+
+void PrintTo(const held_case& h, std::ostream* os) {
+    *os << h.name;
+}
+
+class ShooterHeldOutputEndToEnd : public ::testing::TestWithParam<held_case> {};
+
+TEST_P(ShooterHeldOutputEndToEnd, HeldOutputCannotKeepTheGameFromEnding) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal and signals";
+    pty_child c = pty_start("shooter", game_env);
+    ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
+    tcflow(c.slave, TCOOFF);
+    pty_drain(c, 0.2); // the game is now held in a frame write
+    for (int sig : GetParam().signals) {
+        kill(c.pid, sig);
+        pty_drain(c, 0.1);
+    }
+    int status = pty_finish(c, 5);
+    tcflow(c.slave, TCOON);
+    const int last = GetParam().signals.back();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << " (-1: did not end)";
+    EXPECT_EQ(WTERMSIG(status), last);
+    expect_same_settings(pty_settings(c), fresh_terminal_settings());
+    pty_close(c);
+}
+
+const held_case held_cases[] = {
+    {"term", {SIGTERM}},
+    {"hangup", {SIGHUP}},
+    {"stop_then_term", {SIGTSTP, SIGTERM}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShooterHeldOutputEndToEnd, ::testing::ValuesIn(held_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A terminal that cannot place the cursor gets what a pipe gets, frame after frame; the keys
 // still act without Enter.
