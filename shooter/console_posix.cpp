@@ -11,10 +11,14 @@
 
 namespace {
 
-// Read by the signal handlers, so set before any handler is installed and kept simple. Every
-// handler runs with the others held off, so no two of them change the terminal at once.
-struct termios saved_tty;
-volatile std::sig_atomic_t tty_saved = 0;
+// Shared with the signal handlers. Every handler runs with the others held off, and the main
+// code holds them off while it changes the terminal (with_signals_held), so no two changes
+// ever overlap.
+struct termios saved_tty; // what the game found when it last took the terminal: given back
+struct termios game_tty;  // game mode, as the terminal reported it once set
+volatile std::sig_atomic_t keyboard_is_terminal = 0;
+volatile std::sig_atomic_t in_game_mode = 0;
+volatile std::sig_atomic_t given_back_for_good = 0;
 volatile std::sig_atomic_t cursor_by_bytes = 0;
 sigset_t held_off;
 
@@ -45,10 +49,35 @@ bool places_cursor() {
     return answer;
 }
 
-// Async-signal-safe, as is everything below that a handler calls.
-void apply_game_mode() {
-    if (!tty_saved)
+// Async-signal-safe, as is everything below that a handler calls. While the game is a
+// background job the terminal's settings belong to the job in front (the shell), and changing
+// them would break its line editing. A terminal that is not the controlling one has no jobs.
+bool terminal_is_ours() {
+    pid_t front = tcgetpgrp(STDIN_FILENO);
+    return front == -1 || front == getpgrp();
+}
+
+bool same_settings(const struct termios& a, const struct termios& b) {
+    if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_cflag != b.c_cflag ||
+        a.c_lflag != b.c_lflag)
+        return false;
+    for (std::size_t i = 0; i < NCCS; ++i)
+        if (a.c_cc[i] != b.c_cc[i])
+            return false;
+    return true;
+}
+
+// The settings to give back are the ones found each time the game takes the terminal, since
+// the shell may have changed them while the game was stopped. Found in game mode still, they
+// are kept: nobody took the terminal from the game, or the game would not find it so.
+void take_terminal() {
+    if (!keyboard_is_terminal || given_back_for_good || !terminal_is_ours())
         return;
+    struct termios now {};
+    if (tcgetattr(STDIN_FILENO, &now) != 0)
+        return;
+    if (!in_game_mode || !same_settings(now, game_tty))
+        saved_tty = now;
     struct termios game = saved_tty;
     // IEXTEN off too, or Ctrl-V and Ctrl-O would hold back the next key or the output. IXON off,
     // or Ctrl-S would freeze the frames; IXOFF off, or the terminal would send Ctrl-S itself.
@@ -56,7 +85,11 @@ void apply_game_mode() {
     game.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     game.c_cc[VMIN] = 1;
     game.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &game);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &game) != 0)
+        return;
+    if (tcgetattr(STDIN_FILENO, &game_tty) != 0)
+        game_tty = game;
+    in_game_mode = 1;
 }
 
 // Never waits for long. The bytes go only where the terminal has room for them at once:
@@ -80,9 +113,11 @@ void show_cursor_now() {
     }
 }
 
-void restore_console() {
-    if (tty_saved)
+// A terminal that is no longer ours already has the settings of the job in front.
+void give_terminal_back() {
+    if (in_game_mode && terminal_is_ours())
         tcsetattr(STDIN_FILENO, TCSANOW, &saved_tty);
+    in_game_mode = 0;
     if (cursor_by_bytes)
         show_cursor_now();
 }
@@ -110,18 +145,28 @@ void take_default_action(int sig) {
 // Gives the terminal back, then lets the signal do what it would have done, so the shell learns
 // from the status what ended the game.
 void on_ending_signal(int sig) {
-    restore_console();
+    give_terminal_back();
     take_default_action(sig);
 }
 
 void on_stop(int sig) {
     int saved_errno = errno;
-    restore_console();
+    give_terminal_back();
     take_default_action(sig);
     // Continued, or never stopped: the system discards a stop aimed at a process group that no
     // shell is watching. The next frame hides the cursor again.
     set_action(sig, on_stop);
-    apply_game_mode();
+    take_terminal();
+    errno = saved_errno;
+}
+
+// After any stop, the ones the game cannot see (SIGSTOP, SIGTTIN, SIGTTOU) included. In front,
+// game mode goes back on; behind, the terminal's settings are the shell's now.
+void on_continue(int) {
+    int saved_errno = errno;
+    if (!terminal_is_ours())
+        in_game_mode = 0;
+    take_terminal();
     errno = saved_errno;
 }
 
@@ -133,12 +178,18 @@ void catch_unless_ignored(int sig, void (*handler)(int)) {
         set_action(sig, handler);
 }
 
+template <typename Change> void with_signals_held(Change change) {
+    sigset_t old;
+    sigprocmask(SIG_BLOCK, &held_off, &old);
+    change();
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 } // namespace
 
 void console_enter_game_mode() {
+    keyboard_is_terminal = isatty(STDIN_FILENO) == 1 ? 1 : 0;
     cursor_by_bytes = places_cursor() ? 1 : 0;
-    if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved_tty) == 0)
-        tty_saved = 1;
     sigset_t ending;
     sigemptyset(&ending);
     for (int sig : ending_signals)
@@ -151,19 +202,26 @@ void console_enter_game_mode() {
     // settings from the background, or writing to it there under `stty tostop`, would stop the
     // process halfway through giving the terminal back.
     held_off = ending;
-    for (int sig : {SIGTSTP, SIGTTOU})
+    for (int sig : {SIGTSTP, SIGCONT, SIGTTOU})
         sigaddset(&held_off, sig);
 
     for (int sig = 1; sig < NSIG; ++sig)
         if (sigismember(&ending, sig) == 1)
             catch_unless_ignored(sig, on_ending_signal);
     catch_unless_ignored(SIGTSTP, on_stop);
+    // Always: the continuing itself cannot be ignored, only the game's answer to it.
+    set_action(SIGCONT, on_continue);
     std::atexit(console_leave_game_mode);
-    apply_game_mode();
+    with_signals_held(take_terminal);
 }
 
 void console_leave_game_mode() {
-    restore_console();
+    with_signals_held([] {
+        if (given_back_for_good)
+            return;
+        give_terminal_back();
+        given_back_for_good = 1;
+    });
 }
 
 void console_hide_cursor(std::string& frame) {
@@ -194,8 +252,17 @@ bool console_write_frame(const std::string& frame) {
     return true;
 }
 
-// The end of the input and an error count as ready: the read then says so at once.
+// The end of the input and an error count as ready: the read then says so at once. Keys typed
+// while the game is a background job are the shell's; reading them would only stop the game.
+// `fg` on a background job that is running sends it no SIGCONT, so this is where the game
+// finds itself in front and takes the terminal.
 bool console_byte_ready() {
+    if (keyboard_is_terminal) {
+        if (!terminal_is_ours())
+            return false;
+        if (!in_game_mode && !given_back_for_good)
+            with_signals_held(take_terminal);
+    }
     struct pollfd in {};
     in.fd = STDIN_FILENO;
     in.events = POLLIN;

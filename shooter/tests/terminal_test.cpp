@@ -125,6 +125,30 @@ TEST_P(ShooterTerminalEndToEnd, CtrlSAndCtrlQAreKeysTheGameIgnores) {
     pty_close(c);
 }
 
+// A stop from outside gives the game no chance to give the terminal back; a shell then puts its
+// own settings back itself, and continuing must bring game mode back.
+TEST_P(ShooterTerminalEndToEnd, ContinuingAfterAStopFromOutsidePutsGameModeBack) {
+    pty_child c = pty_start(GetParam(), game_env);
+    ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
+    kill(c.pid, SIGSTOP);
+    ASSERT_TRUE(await_stop(c.pid, 5));
+    // With a change the user made meanwhile (stty -echoctl), which is what the game must give
+    // back in the end.
+    struct termios shell = fresh_terminal_settings();
+    shell.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
+    tcsetattr(c.slave, TCSANOW, &shell);
+    kill(c.pid, SIGCONT);
+    EXPECT_TRUE(await_game_mode(c, 5)) << "left in the shell's settings";
+    std::size_t before = c.seen.size();
+    pty_write(c, "a");
+    EXPECT_TRUE(pty_wait_for(c, wing_row(14), 5, before)) << "keys do not act";
+    kill(c.pid, SIGTERM);
+    int status = pty_finish(c, 5);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    expect_same_settings(pty_settings(c), shell);
+    pty_close(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ShooterTerminalEndToEnd, ::testing::ValuesIn(programs));
 
 class ShooterSignalEndToEnd : public ::testing::TestWithParam<std::tuple<const char*, int>> {};
