@@ -28,7 +28,7 @@ void console_leave_game_mode();
 void console_hide_cursor(std::string& frame);
 void console_move_to(std::string& frame, int x, int y);
 // Writes one composed frame to standard output, whole ('\n' is a line end: written as the
-// platform's text mode writes it). False when it did not all arrive.
+// platform's text mode writes it). False when it did not all arrive: nobody sees the game then.
 bool console_write_frame(const std::string& frame);
 
 // Whether console_read_byte would return at once, with a key press or with the end of the input;

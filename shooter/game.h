@@ -51,3 +51,8 @@ void draw_playfield(std::string& out);
 
 // The frame loop; never returns.
 [[noreturn]] void play();
+// Ends the game once a frame has not all arrived: the terminal given back, the error line on
+// standard error, status 1.
+[[noreturn]] void end_on_write_error();
+// The name the error line gives; main sets it to the deliverable's own.
+extern const char* program_name;

@@ -1,5 +1,6 @@
 #include "game.h"
 
 int main() {
+    program_name = PROGRAM_NAME;
     play();
 }

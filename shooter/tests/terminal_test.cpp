@@ -256,6 +256,57 @@ const held_case held_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ShooterHeldOutputEndToEnd, ::testing::ValuesIn(held_cases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Standard output that fails while the keyboard is the terminal: the game must give the terminal
+// back and say why it ends.
+struct failing_output_case {
+    const char* name;
+    const char* shell_line; // runs the game, "$0"
+    int exit_code;          // -1: ends by `sig`
+    int sig;
+};
+
+void PrintTo(const failing_output_case& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class ShooterFailingOutputEndToEnd
+    : public ::testing::TestWithParam<std::tuple<const char*, failing_output_case>> {};
+
+TEST_P(ShooterFailingOutputEndToEnd, TheGameGivesTheTerminalBackAndSaysWhy) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    const auto& [program, f] = GetParam();
+    pty_child c = pty_start_through_shell(program, f.shell_line);
+    int status = pty_finish(c, 5);
+    ASSERT_NE(status, -1) << "the game did not end; seen: " << c.seen;
+    if (f.exit_code >= 0) {
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), f.exit_code);
+        EXPECT_EQ(c.seen, std::string(program) + ": write error on standard output\r\n");
+    } else {
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), f.sig);
+        EXPECT_EQ(c.seen, "");
+    }
+    expect_same_settings(pty_settings(c), fresh_terminal_settings());
+    pty_close(c);
+}
+
+const failing_output_case failing_output_cases[] = {
+    {"full_disk", "exec \"$0\" >/dev/full", 1, 0},
+    {"closed_pipe_with_sigpipe_ignored", "trap '' PIPE; exec \"$0\" > >(exit 0)", 1, 0},
+    {"closed_descriptor", "exec \"$0\" >&-", 1, 0},
+    {"closed_pipe", "exec \"$0\" > >(exit 0)", -1, SIGPIPE},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShooterFailingOutputEndToEnd,
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(failing_output_cases)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param)) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
+
 // A terminal that cannot place the cursor gets what a pipe gets, frame after frame; the keys
 // still act without Enter.
 struct plain_terminal_case {
