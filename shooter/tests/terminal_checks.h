@@ -34,3 +34,11 @@ bool await_frames(pty_child& c, int n, double timeout_seconds, std::size_t from)
 std::string wing_row(int column);
 
 bool ends_with(const std::string& s, const std::string& tail);
+
+// Ends the child and closes its terminal however the test leaves, a failed ASSERT included.
+struct pty_guard {
+    pty_child& c;
+    ~pty_guard() {
+        pty_close(c);
+    }
+};

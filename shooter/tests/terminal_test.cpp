@@ -50,6 +50,7 @@ class ShooterTerminalEndToEnd : public ::testing::TestWithParam<const char*> {
 
 TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal) {
     pty_child c = pty_start(GetParam(), game_env);
+    pty_guard guard{c};
     field first = empty_field();
     plane_at(first, 10, 15);
     enemy_at(first, 2, 14);
@@ -70,11 +71,11 @@ TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal
     EXPECT_EQ(WTERMSIG(status), SIGINT);
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
     EXPECT_TRUE(ends_with(c.seen, show_cursor)) << "the cursor was left hidden";
-    pty_close(c);
 }
 
 TEST_P(ShooterTerminalEndToEnd, Utf8TerminalGetsUtf8Texts) {
     pty_child c = pty_start(GetParam(), {"LC_ALL=C.UTF-8", "TERM=xterm"});
+    pty_guard guard{c};
     EXPECT_TRUE(pty_wait_for(c,
                              with_crlf("~\n\n你的得分:0\n\n操作说明: ASDW分别操作 "
                                        "左下右上四个的移动\n**空格是发出子弹**\n"),
@@ -82,13 +83,13 @@ TEST_P(ShooterTerminalEndToEnd, Utf8TerminalGetsUtf8Texts) {
         << "seen: " << c.seen;
     kill(c.pid, SIGTERM);
     pty_finish(c, 10);
-    pty_close(c);
 }
 
 // Where a shell has job control the stop really happens; here the game's process group has no
 // shell, so the stop is discarded by the system and the game must simply carry on in game mode.
 TEST_P(ShooterTerminalEndToEnd, CtrlZGivesTheTerminalBackAndTheGameResumesInGameMode) {
     pty_child c = pty_start(GetParam(), game_env);
+    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     std::size_t before = c.seen.size();
     pty_write(c, "\x1a");
@@ -103,11 +104,11 @@ TEST_P(ShooterTerminalEndToEnd, CtrlZGivesTheTerminalBackAndTheGameResumesInGame
     int status = pty_finish(c, 10);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
-    pty_close(c);
 }
 
 TEST_P(ShooterTerminalEndToEnd, CtrlSAndCtrlQAreKeysTheGameIgnores) {
     pty_child c = pty_start(GetParam(), game_env);
+    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     expect_game_mode(pty_settings(c));
     for (const char* key : {"\x13", "\x11"}) {
@@ -122,13 +123,13 @@ TEST_P(ShooterTerminalEndToEnd, CtrlSAndCtrlQAreKeysTheGameIgnores) {
     int status = pty_finish(c, 5);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
-    pty_close(c);
 }
 
 // A stop from outside gives the game no chance to give the terminal back; a shell then puts its
 // own settings back itself, and continuing must bring game mode back.
 TEST_P(ShooterTerminalEndToEnd, ContinuingAfterAStopFromOutsidePutsGameModeBack) {
     pty_child c = pty_start(GetParam(), game_env);
+    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     kill(c.pid, SIGSTOP);
     ASSERT_TRUE(await_stop(c.pid, 5));
@@ -146,7 +147,6 @@ TEST_P(ShooterTerminalEndToEnd, ContinuingAfterAStopFromOutsidePutsGameModeBack)
     int status = pty_finish(c, 5);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     expect_same_settings(pty_settings(c), shell);
-    pty_close(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ShooterTerminalEndToEnd, ::testing::ValuesIn(programs));
@@ -159,6 +159,7 @@ TEST_P(ShooterSignalEndToEnd, EverySignalThatEndsTheGameRestoresTheTerminal) {
     no_core_files();
     const auto [program, sig] = GetParam();
     pty_child c = pty_start(program, game_env);
+    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     expect_game_mode(pty_settings(c));
     kill(c.pid, sig);
@@ -167,7 +168,6 @@ TEST_P(ShooterSignalEndToEnd, EverySignalThatEndsTheGameRestoresTheTerminal) {
     EXPECT_EQ(WTERMSIG(status), sig) << "the shell must learn what ended the game";
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
     EXPECT_TRUE(ends_with(c.seen, show_cursor)) << "the cursor was left hidden";
-    pty_close(c);
 }
 
 // Every signal whose default action ends a process and that a process may catch.
@@ -197,6 +197,7 @@ TEST_P(ShooterIgnoredSignalEndToEnd, ASignalIgnoredAtStartStaysIgnored) {
     const int sig = GetParam();
     pty_child c =
         pty_start_through_shell("shooter", "trap '' " + signal_name(sig) + "; exec \"$0\"");
+    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << "seen: " << c.seen;
     kill(c.pid, sig);
     std::size_t before = c.seen.size();
@@ -207,7 +208,6 @@ TEST_P(ShooterIgnoredSignalEndToEnd, ASignalIgnoredAtStartStaysIgnored) {
     int status = pty_finish(c, 5);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == end) << "status " << status;
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
-    pty_close(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ShooterIgnoredSignalEndToEnd,
@@ -231,6 +231,7 @@ TEST_P(ShooterHeldOutputEndToEnd, HeldOutputCannotKeepTheGameFromEnding) {
     if (!native_run())
         GTEST_SKIP() << "needs a pseudo-terminal and signals";
     pty_child c = pty_start("shooter", game_env);
+    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     tcflow(c.slave, TCOOFF);
     pty_drain(c, 0.2); // the game is now held in a frame write
@@ -244,7 +245,6 @@ TEST_P(ShooterHeldOutputEndToEnd, HeldOutputCannotKeepTheGameFromEnding) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << " (-1: did not end)";
     EXPECT_EQ(WTERMSIG(status), last);
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
-    pty_close(c);
 }
 
 const held_case held_cases[] = {
@@ -277,6 +277,7 @@ TEST_P(ShooterFailingOutputEndToEnd, TheGameGivesTheTerminalBackAndSaysWhy) {
         GTEST_SKIP() << "needs a pseudo-terminal";
     const auto& [program, f] = GetParam();
     pty_child c = pty_start_through_shell(program, f.shell_line);
+    pty_guard guard{c};
     int status = pty_finish(c, 5);
     ASSERT_NE(status, -1) << "the game did not end; seen: " << c.seen;
     if (f.exit_code >= 0) {
@@ -289,7 +290,6 @@ TEST_P(ShooterFailingOutputEndToEnd, TheGameGivesTheTerminalBackAndSaysWhy) {
         EXPECT_EQ(c.seen, "");
     }
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
-    pty_close(c);
 }
 
 const failing_output_case failing_output_cases[] = {
@@ -329,6 +329,7 @@ TEST_P(ShooterPlainTerminalEndToEnd, FramesFollowOneAnotherWithoutControlBytes) 
     argv.insert(argv.end(), p.env_args.begin(), p.env_args.end());
     argv.push_back(program_path(program));
     pty_child c = pty_start_command(argv);
+    pty_guard guard{c};
     const std::string two_frames =
         with_crlf(frame_of({10, 15, 2, 14, 0, 0, 0}) + frame_of({10, 15, 3, 14, 0, 0, 0}));
     ASSERT_TRUE(pty_wait_for(c, two_frames, 10)) << "seen: " << c.seen;
@@ -343,7 +344,6 @@ TEST_P(ShooterPlainTerminalEndToEnd, FramesFollowOneAnotherWithoutControlBytes) 
     EXPECT_EQ(c.seen.find('\x1b'), std::string::npos) << "control bytes on a plain terminal";
     EXPECT_EQ(c.seen.find('d'), std::string::npos) << "the key was echoed";
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
-    pty_close(c);
 }
 
 const plain_terminal_case plain_terminal_cases[] = {
