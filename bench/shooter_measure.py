@@ -90,6 +90,7 @@ def writes_to_terminal(program, seconds, scratch):
     pid, master = pty.fork()
     if pid == 0:
         os.environ["LC_ALL"] = "C"
+        os.environ["TERM"] = "xterm"  # a terminal that places the cursor, as the game needs
         os.execvp("strace", ["strace", "-o", log, "-e", "trace=write", program])
     seen = b""
     try:

@@ -7,27 +7,33 @@
 #include <string>
 
 // Once, before the first frame: puts the keyboard in game mode (each key press is read at once
-// and not echoed; Ctrl-C still interrupts; line ends are still shown as line ends) and arranges
-// that the console is given back as it was, cursor shown, however the process ends: a normal
-// exit or a signal that ends it (which then still ends it, with its usual status). A stop
-// (Ctrl-Z) gives the console back too; continuing puts it in game mode again.
+// and not echoed, Ctrl-S and Ctrl-Q included; Ctrl-C still interrupts; line ends are still
+// shown as line ends) and arranges that the console is given back as it was, cursor shown,
+// however the process ends: a normal exit or any signal that ends it (which then still ends
+// it, with its usual status). A stop (Ctrl-Z) gives the console back too; continuing after any
+// stop puts it in game mode again. Game mode holds only while the game has the keyboard: as a
+// background job the game leaves the console's settings and keys to the job in front, and
+// takes them once it is brought to the front. Giving the console back never stops the process
+// and never waits on output that does not drain.
 void console_enter_game_mode();
-// Gives the console back as it was before console_enter_game_mode and shows the cursor. Safe to
-// call more than once.
+// Gives the console back as it was before console_enter_game_mode and shows the cursor, for
+// good: the end of the game. Safe to call more than once.
 void console_leave_game_mode();
 
 // Hides the cursor / moves it to column `x`, row `y` (both from 0, top left corner is 0, 0). A
 // platform that does this with bytes in the output stream appends them to `frame`, the frame
 // being composed; one that does it with calls acts at once, since `frame` is written later.
-// Either way nothing happens unless standard output is a console.
+// Either way nothing happens unless standard output is a console that can place the cursor; a
+// terminal that says it cannot (TERM unset, empty or "dumb") gets the frames as a pipe does.
 void console_hide_cursor(std::string& frame);
 void console_move_to(std::string& frame, int x, int y);
 // Writes one composed frame to standard output, whole ('\n' is a line end: written as the
-// platform's text mode writes it). False when it did not all arrive.
+// platform's text mode writes it). False when it did not all arrive: nobody sees the game then.
 bool console_write_frame(const std::string& frame);
 
 // Whether console_read_byte would return at once, with a key press or with the end of the input;
-// never waits. When standard input is not a console its bytes are the key presses.
+// never waits. When standard input is not a console its bytes are the key presses; a game in
+// the background has none waiting.
 bool console_byte_ready();
 // The next key press as one byte, 0 to 255; console_no_byte when none came after all, or
 // console_input_ended once the input has ended or failed. Only after console_byte_ready said yes.

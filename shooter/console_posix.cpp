@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <poll.h>
 #include <termios.h>
@@ -10,68 +11,162 @@
 
 namespace {
 
-// Read by the signal handlers, so set before any handler is installed and kept simple.
-struct termios saved_tty;
-volatile std::sig_atomic_t tty_saved = 0;
-volatile std::sig_atomic_t out_is_tty = 0;
+// Shared with the signal handlers. Every handler runs with the others held off, and the main
+// code holds them off while it changes the terminal (with_signals_held), so no two changes
+// ever overlap.
+struct termios saved_tty; // what the game found when it last took the terminal: given back
+struct termios game_tty;  // game mode, as the terminal reported it once set
+volatile std::sig_atomic_t keyboard_is_terminal = 0;
+volatile std::sig_atomic_t in_game_mode = 0;
+volatile std::sig_atomic_t given_back_for_good = 0;
+volatile std::sig_atomic_t cursor_by_bytes = 0;
+sigset_t held_off;
 
-const char show_cursor[] = "\x1b[?25h";
-const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+const char hide_cursor[] = "\x1b[?25l"; // DECTCEM off: hide the cursor
+const char show_cursor[] = "\x1b[?25h"; // DECTCEM on: show it
 
-bool stdout_is_terminal() {
-    static const bool answer = isatty(STDOUT_FILENO) == 1;
+// Every signal whose default action ends the process and that a process may catch.
+// clang-format off
+const int ending_signals[] = {
+    SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+    SIGXCPU, SIGXFSZ, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGSYS, SIGTRAP,
+#ifdef __linux__
+    // Linux's own, and SIGIO, which ends a process there but is ignored by the BSDs.
+    SIGIO, SIGPWR, SIGSTKFLT,
+#endif
+};
+// clang-format on
+
+// The frames may hide and move the cursor only on a terminal that has said it can: one whose
+// TERM is unset, empty or "dumb" could be anything, and what an escape sequence does there is
+// unknown. Tools that read the terminal database take TERM the same way.
+bool places_cursor() {
+    static const bool answer = [] {
+        const char* term = std::getenv("TERM");
+        return isatty(STDOUT_FILENO) == 1 && term != nullptr && *term != '\0' &&
+               std::strcmp(term, "dumb") != 0;
+    }();
     return answer;
 }
 
-// Async-signal-safe: called from the handlers.
-void apply_game_mode() {
-    if (!tty_saved)
-        return;
-    struct termios game = saved_tty;
-    // IEXTEN off too, or Ctrl-V and Ctrl-O would hold back the next key or the output.
-    game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-    game.c_cc[VMIN] = 1;
-    game.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &game);
+// Async-signal-safe, as is everything below that a handler calls. While the game is a
+// background job the terminal's settings belong to the job in front (the shell), and changing
+// them would break its line editing. A terminal that is not the controlling one has no jobs.
+bool terminal_is_ours() {
+    pid_t front = tcgetpgrp(STDIN_FILENO);
+    return front == -1 || front == getpgrp();
 }
 
-// Async-signal-safe: called from the handlers.
-void restore_console() {
-    if (tty_saved)
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved_tty);
-    if (out_is_tty && write(STDOUT_FILENO, show_cursor, sizeof show_cursor - 1) < 0) {
-        // Nothing to do: the terminal is gone.
+bool same_settings(const struct termios& a, const struct termios& b) {
+    if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_cflag != b.c_cflag ||
+        a.c_lflag != b.c_lflag)
+        return false;
+    for (std::size_t i = 0; i < NCCS; ++i)
+        if (a.c_cc[i] != b.c_cc[i])
+            return false;
+    return true;
+}
+
+// The settings to give back are the ones found each time the game takes the terminal, since
+// the shell may have changed them while the game was stopped. Found in game mode still, they
+// are kept: nobody took the terminal from the game, or the game would not find it so.
+void take_terminal() {
+    if (!keyboard_is_terminal || given_back_for_good || !terminal_is_ours())
+        return;
+    struct termios now {};
+    if (tcgetattr(STDIN_FILENO, &now) != 0)
+        return;
+    if (!in_game_mode || !same_settings(now, game_tty))
+        saved_tty = now;
+    struct termios game = saved_tty;
+    // IEXTEN off too, or Ctrl-V and Ctrl-O would hold back the next key or the output. IXON off,
+    // or Ctrl-S would freeze the frames; IXOFF off, or the terminal would send Ctrl-S itself.
+    game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    game.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    game.c_cc[VMIN] = 1;
+    game.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &game) != 0)
+        return;
+    if (tcgetattr(STDIN_FILENO, &game_tty) != 0)
+        game_tty = game;
+    in_game_mode = 1;
+}
+
+// Never waits for long. The bytes go only where the terminal has room for them at once:
+// output held by Ctrl-S, or by a reader that has stalled, would otherwise hold up the end of
+// the game for ever. The descriptor itself stays blocking, since the shell shares it, and the
+// held output stays held, as the user's to release. A terminal also reports no room while
+// another process is writing to it (the shell, printing its prompt as the game ends), hence the
+// few tries.
+void show_cursor_now() {
+    struct pollfd out {};
+    out.fd = STDOUT_FILENO;
+    out.events = POLLOUT;
+    for (int tries = 0; tries < 100; ++tries) {
+        if (poll(&out, 1, 1) != 1)
+            continue;
+        if ((out.revents & POLLOUT) != 0 &&
+            write(STDOUT_FILENO, show_cursor, sizeof show_cursor - 1) < 0) {
+            // Nothing more to do: the terminal is gone.
+        }
+        return;
     }
+}
+
+// A terminal that is no longer ours already has the settings of the job in front.
+void give_terminal_back() {
+    if (in_game_mode && terminal_is_ours())
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved_tty);
+    in_game_mode = 0;
+    if (cursor_by_bytes)
+        show_cursor_now();
 }
 
 void set_action(int sig, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = held_off;
     action.sa_flags = SA_RESTART;
     sigaction(sig, &action, nullptr);
+}
+
+// `sig` is held off in its handler, so raise() only marks it pending; letting it through then
+// ends (or stops) the process at this very point, before any other handler could run and
+// take the terminal again.
+void take_default_action(int sig) {
+    set_action(sig, SIG_DFL);
+    raise(sig);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, sig);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
 }
 
 // Gives the terminal back, then lets the signal do what it would have done, so the shell learns
 // from the status what ended the game.
 void on_ending_signal(int sig) {
-    restore_console();
-    set_action(sig, SIG_DFL);
-    raise(sig); // delivered as the handler returns
+    give_terminal_back();
+    take_default_action(sig);
 }
 
-void on_stop(int) {
+void on_stop(int sig) {
     int saved_errno = errno;
-    restore_console();
-    set_action(SIGTSTP, SIG_DFL);
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    raise(SIGTSTP);
-    // Here again after `fg`; the next frame hides the cursor again.
-    set_action(SIGTSTP, on_stop);
-    apply_game_mode();
+    give_terminal_back();
+    take_default_action(sig);
+    // Continued, or never stopped: the system discards a stop aimed at a process group that no
+    // shell is watching. The next frame hides the cursor again.
+    set_action(sig, on_stop);
+    take_terminal();
+    errno = saved_errno;
+}
+
+// After any stop, the ones the game cannot see (SIGSTOP, SIGTTIN, SIGTTOU) included. In front,
+// game mode goes back on; behind, the terminal's settings are the shell's now.
+void on_continue(int) {
+    int saved_errno = errno;
+    if (!terminal_is_ours())
+        in_game_mode = 0;
+    take_terminal();
     errno = saved_errno;
 }
 
@@ -83,30 +178,60 @@ void catch_unless_ignored(int sig, void (*handler)(int)) {
         set_action(sig, handler);
 }
 
+template <typename Change> void with_signals_held(Change change) {
+    sigset_t old;
+    sigprocmask(SIG_BLOCK, &held_off, &old);
+    change();
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 } // namespace
 
 void console_enter_game_mode() {
-    out_is_tty = stdout_is_terminal() ? 1 : 0;
-    if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved_tty) == 0)
-        tty_saved = 1;
+    keyboard_is_terminal = isatty(STDIN_FILENO) == 1 ? 1 : 0;
+    cursor_by_bytes = places_cursor() ? 1 : 0;
+    sigset_t ending;
+    sigemptyset(&ending);
     for (int sig : ending_signals)
-        catch_unless_ignored(sig, on_ending_signal);
+        sigaddset(&ending, sig);
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        sigaddset(&ending, sig);
+#endif
+    // Each handler runs with every other one held off, and SIGTTOU too: changing a terminal's
+    // settings from the background, or writing to it there under `stty tostop`, would stop the
+    // process halfway through giving the terminal back.
+    held_off = ending;
+    for (int sig : {SIGTSTP, SIGCONT, SIGTTOU})
+        sigaddset(&held_off, sig);
+
+    for (int sig = 1; sig < NSIG; ++sig)
+        if (sigismember(&ending, sig) == 1)
+            catch_unless_ignored(sig, on_ending_signal);
     catch_unless_ignored(SIGTSTP, on_stop);
+    // Always: the continuing itself cannot be ignored, only the game's answer to it.
+    set_action(SIGCONT, on_continue);
     std::atexit(console_leave_game_mode);
-    apply_game_mode();
+    with_signals_held(take_terminal);
 }
 
 void console_leave_game_mode() {
-    restore_console();
+    with_signals_held([] {
+        if (given_back_for_good)
+            return;
+        give_terminal_back();
+        given_back_for_good = 1;
+    });
 }
 
 void console_hide_cursor(std::string& frame) {
-    if (stdout_is_terminal())
-        frame += "\x1b[?25l";
+    if (places_cursor())
+        frame += hide_cursor;
 }
 
+// CUP: the cursor to row y + 1, column x + 1 (the terminal counts from 1).
 void console_move_to(std::string& frame, int x, int y) {
-    if (!stdout_is_terminal())
+    if (!places_cursor())
         return;
     frame += "\x1b[";
     frame += std::to_string(y + 1);
@@ -127,8 +252,17 @@ bool console_write_frame(const std::string& frame) {
     return true;
 }
 
-// The end of the input and an error count as ready: the read then says so at once.
+// The end of the input and an error count as ready: the read then says so at once. Keys typed
+// while the game is a background job are the shell's; reading them would only stop the game.
+// `fg` on a background job that is running sends it no SIGCONT, so this is where the game
+// finds itself in front and takes the terminal.
 bool console_byte_ready() {
+    if (keyboard_is_terminal) {
+        if (!terminal_is_ours())
+            return false;
+        if (!in_game_mode && !given_back_for_good)
+            with_signals_held(take_terminal);
+    }
     struct pollfd in {};
     in.fd = STDIN_FILENO;
     in.events = POLLIN;

@@ -44,6 +44,7 @@ void show() {
     pending_frame += '\n';
     pending_frame += console_bytes(fire_help);
     pending_frame += '\n';
-    console_write_frame(pending_frame);
+    if (!console_write_frame(pending_frame))
+        end_on_write_error();
     pending_frame.clear();
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -238,6 +239,41 @@ run_options output_closed_after(std::size_t bytes, run_options o) {
     o.stdout_bytes = bytes;
     o.ignore_sigpipe = true;
     return o;
+}
+
+char process_state(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return 0;
+    // "pid (name) S ...": the name may hold blanks and parentheses, the state follows the last ')'.
+    std::size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= line.size())
+        return 0;
+    return line[name_end + 2];
+}
+
+namespace {
+
+bool await_state(pid_t pid, double timeout_seconds, bool (*reached)(char)) {
+    auto deadline = deadline_after(timeout_seconds);
+    while (!reached(process_state(pid))) {
+        if (remaining_ms(deadline) == 0)
+            return false;
+        usleep(5000);
+    }
+    return true;
+}
+
+} // namespace
+
+bool await_stop(pid_t pid, double timeout_seconds) {
+    return await_state(pid, timeout_seconds, [](char state) { return state == 'T'; });
+}
+
+bool await_end(pid_t pid, double timeout_seconds) {
+    return await_state(pid, timeout_seconds,
+                       [](char state) { return state == 0 || state == 'Z' || state == 'X'; });
 }
 
 bool native_run() {

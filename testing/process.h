@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct run_options {
@@ -65,6 +66,15 @@ run_result run_program(const std::string& name, const std::string& input);
 bool native_run();
 // True in the sanitizer build.
 bool sanitized_build();
+
+// What the system says process `pid` is doing: 'R' running, 'S' sleeping, 'T' stopped, 'Z' ended
+// but not yet collected by its parent, and so on; 0 when there is no such process. Works for a
+// process that is not the caller's child (a job of a shell the test drives). Linux only.
+char process_state(pid_t pid);
+// Wait, up to the deadline, until `pid` is stopped / has ended (gone, or ended and waiting to be
+// collected). False when the deadline passed first.
+bool await_stop(pid_t pid, double timeout_seconds);
+bool await_end(pid_t pid, double timeout_seconds);
 
 // Runs in a child between fork and exec (async-signal-safe calls only): adds `env` to the
 // environment, puts SIGPIPE back to its default (or ignores it) and executes `argv`; exits 127

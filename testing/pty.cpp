@@ -16,6 +16,11 @@
 #include <unistd.h>
 
 pty_child pty_start(const std::string& name, const std::vector<std::string>& env) {
+    return pty_start_command(program_command(name), env);
+}
+
+pty_child pty_start_command(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& env) {
     signal(SIGPIPE, SIG_IGN);
     pty_child c;
     c.master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -27,7 +32,6 @@ pty_child pty_start(const std::string& name, const std::vector<std::string>& env
     c.slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
     winsize ws{25, 80, 0, 0};
     ioctl(c.slave, TIOCSWINSZ, &ws);
-    std::vector<std::string> argv = program_command(name);
     c.pid = fork();
     if (c.pid == 0) {
         setsid();
@@ -44,6 +48,11 @@ pty_child pty_start(const std::string& name, const std::vector<std::string>& env
     }
     set_nonblocking(c.master);
     return c;
+}
+
+// The master side answers for the terminal it drives, though it is not the test's own.
+pid_t pty_foreground(const pty_child& c) {
+    return tcgetpgrp(c.master);
 }
 
 void pty_write(pty_child& c, const std::string& bytes) {

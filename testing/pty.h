@@ -22,6 +22,13 @@ constexpr std::size_t pty_output_limit = 8 << 20;
 
 // Starts `name` on a new pseudo-terminal of 80 x 25 in its default (cooked, echoing) mode.
 pty_child pty_start(const std::string& name, const std::vector<std::string>& env = {});
+// The same for any command: `argv[0]` is looked up in PATH (a shell, `env`, a program given by
+// its program_path). E2E_RUNNER is not put in front.
+pty_child pty_start_command(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& env = {});
+// The terminal's foreground process group, as a shell with job control sets it: the job that
+// has the keyboard. -1 when it cannot be told.
+pid_t pty_foreground(const pty_child& child);
 void pty_write(pty_child& child, const std::string& bytes);
 // Reads into `seen` until it holds `needle` after position `from`, or the deadline passes.
 bool pty_wait_for(pty_child& child, const std::string& needle, double timeout_seconds,

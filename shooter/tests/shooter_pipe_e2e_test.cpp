@@ -72,6 +72,14 @@ TEST(ShooterEndToEnd, FirstFrameWithoutKeys) {
         expect_frames(program, "", first);
 }
 
+// Frames that do not arrive have no reader: the game must say so and end, not draw for ever.
+TEST(ShooterEndToEnd, OutputThatFailsEndsTheGameWithAnErrorLine) {
+    run_options o;
+    o.timeout_seconds = 10;
+    for (const char* program : programs)
+        expect_write_error(program, o);
+}
+
 struct scenario {
     const char* name;
     std::string keys; // one byte is taken per frame, from the first frame on

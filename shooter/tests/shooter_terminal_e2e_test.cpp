@@ -1,62 +1,45 @@
 #include "frames.h"
+#include "terminal_checks.h"
 
 #include "checks.h"
+#include "process.h"
 #include "pty.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
+#include <ostream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-const char hide_and_home[] = "\x1b[?25l\x1b[1;1H";
-const char show_cursor[] = "\x1b[?25h";
+const char* const programs[] = {"shooter", "shooter2"};
 
-// What a terminal says before anyone has changed it: the state the game must leave behind.
-struct termios fresh_terminal_settings() {
-    struct termios t {};
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master, 0);
-    grantpt(master);
-    unlockpt(master);
-    int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-    tcgetattr(slave, &t);
-    close(slave);
-    close(master);
-    return t;
+// Signals that dump core would leave a core file behind.
+void no_core_files() {
+    struct rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
 }
 
-void expect_same_settings(const struct termios& a, const struct termios& b) {
-    EXPECT_EQ(a.c_iflag, b.c_iflag);
-    EXPECT_EQ(a.c_oflag, b.c_oflag);
-    EXPECT_EQ(a.c_cflag, b.c_cflag);
-    EXPECT_EQ(a.c_lflag, b.c_lflag);
-    EXPECT_EQ(std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc), 0);
+std::string signal_name(int sig) {
+    if (sig >= SIGRTMIN && sig <= SIGRTMAX)
+        return sig == SIGRTMAX ? "RTMAX" : "RTMIN_plus_" + std::to_string(sig - SIGRTMIN);
+    return sigabbrev_np(sig);
 }
 
-void expect_game_mode(const struct termios& t) {
-    EXPECT_EQ(t.c_lflag & ICANON, 0u) << "keys must arrive without Enter";
-    EXPECT_EQ(t.c_lflag & ECHO, 0u) << "keys must not be echoed";
-    EXPECT_NE(t.c_lflag & ISIG, 0u) << "Ctrl-C must still interrupt";
-    EXPECT_NE(t.c_oflag & OPOST, 0u) << "line ends must still be shown as line ends";
-}
-
-bool ends_with(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string wing_row(int column) {
-    field f = empty_field();
-    plane_at(f, 10, column);
-    return f[9];
+// The game run through a shell line, with the game's path as $0: for what a shell sets up
+// before it starts a program (redirections, ignored signals, the environment).
+pty_child pty_start_through_shell(const char* program, const std::string& line) {
+    return pty_start_command(
+        {"env", "LC_ALL=C", "TERM=xterm", "bash", "-c", line, program_path(program)});
 }
 
 class ShooterTerminalEndToEnd : public ::testing::TestWithParam<const char*> {
@@ -64,19 +47,18 @@ class ShooterTerminalEndToEnd : public ::testing::TestWithParam<const char*> {
     void SetUp() override {
         if (!native_run())
             GTEST_SKIP() << "needs a pseudo-terminal";
-        // SIGQUIT would leave a core file behind.
-        struct rlimit no_core = {0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
+        no_core_files();
     }
 };
 
 TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal) {
-    pty_child c = pty_start(GetParam(), {"LC_ALL=C"});
+    pty_child c = pty_start(GetParam(), game_env);
+    pty_guard guard{c};
     field first = empty_field();
     plane_at(first, 10, 15);
     enemy_at(first, 2, 14);
     const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0));
-    ASSERT_TRUE(pty_wait_for(c, first_frame, 10)) << "seen: " << pty_excerpt(c);
+    ASSERT_TRUE(pty_wait_for(c, first_frame, 10)) << pty_excerpt(c);
     EXPECT_EQ(c.seen.find(first_frame), 0u) << "the first frame is the first output";
     expect_game_mode(pty_settings(c));
 
@@ -92,25 +74,25 @@ TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal
     EXPECT_EQ(WTERMSIG(status), SIGINT);
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
     EXPECT_TRUE(ends_with(c.seen, show_cursor)) << "the cursor was left hidden";
-    pty_close(c);
 }
 
 TEST_P(ShooterTerminalEndToEnd, Utf8TerminalGetsUtf8Texts) {
-    pty_child c = pty_start(GetParam(), {"LC_ALL=C.UTF-8"});
+    pty_child c = pty_start(GetParam(), {"LC_ALL=C.UTF-8", "TERM=xterm"});
+    pty_guard guard{c};
     EXPECT_TRUE(pty_wait_for(c,
                              with_crlf("~\n\n你的得分:0\n\n操作说明: ASDW分别操作 "
                                        "左下右上四个的移动\n**空格是发出子弹**\n"),
                              10))
-        << "seen: " << pty_excerpt(c);
+        << pty_excerpt(c);
     kill(c.pid, SIGTERM);
     pty_finish(c, 10);
-    pty_close(c);
 }
 
 // Where a shell has job control the stop really happens; here the game's process group has no
 // shell, so the stop is discarded by the system and the game must simply carry on in game mode.
 TEST_P(ShooterTerminalEndToEnd, CtrlZGivesTheTerminalBackAndTheGameResumesInGameMode) {
-    pty_child c = pty_start(GetParam(), {"LC_ALL=C"});
+    pty_child c = pty_start(GetParam(), game_env);
+    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     std::size_t before = c.seen.size();
     pty_write(c, "\x1a");
@@ -125,21 +107,62 @@ TEST_P(ShooterTerminalEndToEnd, CtrlZGivesTheTerminalBackAndTheGameResumesInGame
     int status = pty_finish(c, 10);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
-    pty_close(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ShooterTerminalEndToEnd,
-                         ::testing::Values("shooter", "shooter2"));
+TEST_P(ShooterTerminalEndToEnd, CtrlSAndCtrlQAreKeysTheGameIgnores) {
+    pty_child c = pty_start(GetParam(), game_env);
+    pty_guard guard{c};
+    ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
+    expect_game_mode(pty_settings(c));
+    for (const char* key : {"\x13", "\x11"}) {
+        std::size_t before = c.seen.size();
+        pty_write(c, key);
+        EXPECT_TRUE(await_frames(c, 3, 5, before)) << "the frames stopped after byte " << +*key;
+    }
+    std::size_t before = c.seen.size();
+    pty_write(c, "d");
+    EXPECT_TRUE(pty_wait_for(c, wing_row(16), 5, before)) << "keys no longer act";
+    kill(c.pid, SIGTERM);
+    int status = pty_finish(c, 5);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    expect_same_settings(pty_settings(c), fresh_terminal_settings());
+}
 
-class ShooterSignalEndToEnd : public ::testing::TestWithParam<int> {};
+// A stop from outside gives the game no chance to give the terminal back; a shell then puts its
+// own settings back itself, and continuing must bring game mode back.
+TEST_P(ShooterTerminalEndToEnd, ContinuingAfterAStopFromOutsidePutsGameModeBack) {
+    pty_child c = pty_start(GetParam(), game_env);
+    pty_guard guard{c};
+    ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
+    kill(c.pid, SIGSTOP);
+    ASSERT_TRUE(await_stop(c.pid, 5));
+    // With a change the user made meanwhile (stty -echoctl), which is what the game must give
+    // back in the end.
+    struct termios shell = fresh_terminal_settings();
+    shell.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
+    tcsetattr(c.slave, TCSANOW, &shell);
+    kill(c.pid, SIGCONT);
+    EXPECT_TRUE(await_game_mode(c, 5)) << "left in the shell's settings";
+    std::size_t before = c.seen.size();
+    pty_write(c, "a");
+    EXPECT_TRUE(pty_wait_for(c, wing_row(14), 5, before)) << "keys do not act";
+    kill(c.pid, SIGTERM);
+    int status = pty_finish(c, 5);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    expect_same_settings(pty_settings(c), shell);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ShooterTerminalEndToEnd, ::testing::ValuesIn(programs));
+
+class ShooterSignalEndToEnd : public ::testing::TestWithParam<std::tuple<const char*, int>> {};
 
 TEST_P(ShooterSignalEndToEnd, EverySignalThatEndsTheGameRestoresTheTerminal) {
     if (!native_run())
         GTEST_SKIP() << "needs a pseudo-terminal and signals";
-    struct rlimit no_core = {0, 0};
-    setrlimit(RLIMIT_CORE, &no_core);
-    const int sig = GetParam();
-    pty_child c = pty_start("shooter", {"LC_ALL=C"});
+    no_core_files();
+    const auto [program, sig] = GetParam();
+    pty_child c = pty_start(program, game_env);
+    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     expect_game_mode(pty_settings(c));
     kill(c.pid, sig);
@@ -147,14 +170,197 @@ TEST_P(ShooterSignalEndToEnd, EverySignalThatEndsTheGameRestoresTheTerminal) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), sig) << "the shell must learn what ended the game";
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
-    EXPECT_TRUE(ends_with(c.seen, show_cursor));
-    pty_close(c);
+    EXPECT_TRUE(ends_with(c.seen, show_cursor)) << "the cursor was left hidden";
+}
+
+// Every signal whose default action ends a process and that a process may catch.
+std::vector<int> ending_signals() {
+    return {SIGINT,    SIGTERM,   SIGHUP,       SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
+            SIGUSR2,   SIGVTALRM, SIGPROF,      SIGXCPU, SIGXFSZ, SIGABRT, SIGBUS,
+            SIGFPE,    SIGILL,    SIGSEGV,      SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,
+            SIGSTKFLT, SIGRTMIN,  SIGRTMIN + 1, SIGRTMAX};
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ShooterSignalEndToEnd,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE),
-                         [](const auto& case_info) {
-                             return std::string(sigabbrev_np(case_info.param));
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(ending_signals())),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param)) + "_" +
+                                    signal_name(std::get<1>(row.param));
+                         });
+
+// nohup, or a shell starting a background job without job control, ignores some signals for the
+// program it starts; the game must not take that decision back.
+class ShooterIgnoredSignalEndToEnd : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShooterIgnoredSignalEndToEnd, ASignalIgnoredAtStartStaysIgnored) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal and signals";
+    no_core_files();
+    const int sig = GetParam();
+    pty_child c =
+        pty_start_through_shell("shooter", "trap '' " + signal_name(sig) + "; exec \"$0\"");
+    pty_guard guard{c};
+    ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << pty_excerpt(c);
+    kill(c.pid, sig);
+    std::size_t before = c.seen.size();
+    EXPECT_TRUE(await_frames(c, 3, 5, before)) << "the ignored signal ended the game";
+    expect_game_mode(pty_settings(c));
+    const int end = sig == SIGTERM ? SIGINT : SIGTERM;
+    kill(c.pid, end);
+    int status = pty_finish(c, 5);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == end) << "status " << status;
+    expect_same_settings(pty_settings(c), fresh_terminal_settings());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ShooterIgnoredSignalEndToEnd,
+                         ::testing::Values(SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1),
+                         [](const auto& row) { return signal_name(row.param); });
+
+// Output that the terminal does not take (held by flow control, or a reader that has stalled):
+// the game blocks in its frame write, and whatever the signals do then must not block too.
+struct held_case {
+    const char* name;
+    std::vector<int> signals; // sent in order; the last one ends the game
+};
+
+void PrintTo(const held_case& h, std::ostream* os) {
+    *os << h.name;
+}
+
+class ShooterHeldOutputEndToEnd : public ::testing::TestWithParam<held_case> {};
+
+TEST_P(ShooterHeldOutputEndToEnd, HeldOutputCannotKeepTheGameFromEnding) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal and signals";
+    pty_child c = pty_start("shooter", game_env);
+    pty_guard guard{c};
+    ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
+    tcflow(c.slave, TCOOFF);
+    pty_drain(c, 0.2); // the game is now held in a frame write
+    for (int sig : GetParam().signals) {
+        kill(c.pid, sig);
+        pty_drain(c, 0.1);
+    }
+    int status = pty_finish(c, 5);
+    tcflow(c.slave, TCOON);
+    const int last = GetParam().signals.back();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << " (-1: did not end)";
+    EXPECT_EQ(WTERMSIG(status), last);
+    expect_same_settings(pty_settings(c), fresh_terminal_settings());
+}
+
+const held_case held_cases[] = {
+    {"term", {SIGTERM}},
+    {"hangup", {SIGHUP}},
+    {"stop_then_term", {SIGTSTP, SIGTERM}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShooterHeldOutputEndToEnd, ::testing::ValuesIn(held_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Standard output that fails while the keyboard is the terminal: the game must give the terminal
+// back and say why it ends.
+struct failing_output_case {
+    const char* name;
+    const char* shell_line; // runs the game, "$0"
+    int exit_code;          // -1: ends by `sig`
+    int sig;
+};
+
+void PrintTo(const failing_output_case& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class ShooterFailingOutputEndToEnd
+    : public ::testing::TestWithParam<std::tuple<const char*, failing_output_case>> {};
+
+TEST_P(ShooterFailingOutputEndToEnd, TheGameGivesTheTerminalBackAndSaysWhy) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    const auto& [program, f] = GetParam();
+    pty_child c = pty_start_through_shell(program, f.shell_line);
+    pty_guard guard{c};
+    int status = pty_finish(c, 5);
+    ASSERT_NE(status, -1) << "the game did not end; seen: " << pty_excerpt(c);
+    if (f.exit_code >= 0) {
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), f.exit_code);
+        EXPECT_EQ(c.seen, std::string(program) + ": write error on standard output\r\n");
+    } else {
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), f.sig);
+        EXPECT_EQ(c.seen, "");
+    }
+    expect_same_settings(pty_settings(c), fresh_terminal_settings());
+}
+
+const failing_output_case failing_output_cases[] = {
+    {"full_disk", "exec \"$0\" >/dev/full", 1, 0},
+    {"closed_pipe_with_sigpipe_ignored", "trap '' PIPE; exec \"$0\" > >(exit 0)", 1, 0},
+    {"closed_descriptor", "exec \"$0\" >&-", 1, 0},
+    {"closed_pipe", "exec \"$0\" > >(exit 0)", -1, SIGPIPE},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShooterFailingOutputEndToEnd,
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(failing_output_cases)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param)) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
+
+// A terminal that cannot place the cursor gets what a pipe gets, frame after frame; the keys
+// still act without Enter.
+struct plain_terminal_case {
+    const char* name;
+    std::vector<std::string> env_args; // for env(1), after it has removed TERM
+};
+
+void PrintTo(const plain_terminal_case& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class ShooterPlainTerminalEndToEnd
+    : public ::testing::TestWithParam<std::tuple<const char*, plain_terminal_case>> {};
+
+TEST_P(ShooterPlainTerminalEndToEnd, FramesFollowOneAnotherWithoutControlBytes) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    const auto& [program, p] = GetParam();
+    std::vector<std::string> argv = {"env", "-u", "TERM", "LC_ALL=C"};
+    argv.insert(argv.end(), p.env_args.begin(), p.env_args.end());
+    argv.push_back(program_path(program));
+    pty_child c = pty_start_command(argv);
+    pty_guard guard{c};
+    const std::string two_frames =
+        with_crlf(frame_of({10, 15, 2, 14, 0, 0, 0}) + frame_of({10, 15, 3, 14, 0, 0, 0}));
+    ASSERT_TRUE(pty_wait_for(c, two_frames, 10)) << pty_excerpt(c);
+    EXPECT_EQ(c.seen.find(two_frames), 0u);
+    expect_game_mode(pty_settings(c));
+    std::size_t before = c.seen.size();
+    pty_write(c, "d");
+    EXPECT_TRUE(pty_wait_for(c, wing_row(16), 5, before)) << "no move without Enter";
+    pty_write(c, "\x03");
+    int status = pty_finish(c, 5);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+    EXPECT_EQ(c.seen.find('\x1b'), std::string::npos) << "control bytes on a plain terminal";
+    EXPECT_EQ(c.seen.find('d'), std::string::npos) << "the key was echoed";
+    expect_same_settings(pty_settings(c), fresh_terminal_settings());
+}
+
+const plain_terminal_case plain_terminal_cases[] = {
+    {"dumb", {"TERM=dumb"}},
+    {"empty", {"TERM="}},
+    {"unset", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terms, ShooterPlainTerminalEndToEnd,
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(plain_terminal_cases)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param)) + "_" +
+                                    std::get<1>(row.param).name;
                          });
 
 } // namespace

@@ -1,0 +1,242 @@
+#include "terminal_checks.h"
+
+#include "checks.h"
+#include "process.h"
+#include "pty.h"
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <csignal>
+#include <ostream>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace {
+
+// The game as a job of an interactive shell with job control, on a pseudo-terminal: the stops,
+// `fg`, `bg` and `kill %1` a user meets only there. The shell edits its command line, so at its
+// prompt the terminal's settings are its own, not the ones it starts a job with: a game that
+// changed them from the background would show.
+
+const char prompt[] = "jobs> ";
+
+struct shell {
+    pty_child c;
+    pid_t game = -1;
+
+    shell() {
+        c = pty_start_command({"bash", "--norc", "--noprofile", "-i"},
+                              {"LC_ALL=C", "TERM=xterm", std::string("PS1=") + prompt,
+                               "HISTFILE=/dev/null", "PROMPT_COMMAND=", "INPUTRC=/dev/null"});
+    }
+    // On every way out, whatever the case left behind is ended.
+    ~shell() {
+        if (game > 0)
+            kill(game, SIGKILL);
+        pty_close(c);
+    }
+};
+
+bool await_prompt(shell& s, std::size_t from) {
+    return pty_wait_for(s.c, prompt, 10, from);
+}
+
+// A command the shell runs to its end, then shows its prompt again.
+bool run(shell& s, const std::string& line) {
+    std::size_t before = s.c.seen.size();
+    pty_write(s.c, line + "\n");
+    return pty_wait_for(s.c, line, 10, before) &&
+           await_prompt(s, s.c.seen.find(line, before) + line.size());
+}
+
+// Whether the shell has said `word` about its jobs since position `from`. It tells of a job
+// that has ended before its next prompt, or the one after when the end came as it printed one.
+bool shell_reports(shell& s, const std::string& word, std::size_t from) {
+    for (int tries = 0; tries < 10; ++tries) {
+        if (s.c.seen.find(word, from) != std::string::npos)
+            return true;
+        if (!run(s, "jobs"))
+            return false;
+    }
+    return s.c.seen.find(word, from) != std::string::npos;
+}
+
+// The number the shell printed after "NAME:", or -1. The echo of the typed command shows the
+// expression there instead of a number.
+long printed(shell& s, const std::string& name, std::size_t from) {
+    const std::string marker = name + ":";
+    for (;;) {
+        if (!pty_wait_for(s.c, marker, 10, from))
+            return -1;
+        std::size_t at = s.c.seen.find(marker, from) + marker.size();
+        if (!pty_wait_for(s.c, "\r", 10, at))
+            return -1;
+        if (std::isdigit(static_cast<unsigned char>(s.c.seen[at])))
+            return std::stol(s.c.seen.substr(at));
+        from = at;
+    }
+}
+
+bool cursor_shown_after_last_frame(const std::string& seen) {
+    std::size_t hidden = seen.rfind(hide_and_home);
+    std::size_t shown = seen.rfind(show_cursor);
+    return shown != std::string::npos && (hidden == std::string::npos || shown > hidden);
+}
+
+enum class then {
+    nothing,
+    fg,
+    bg,
+    bg_then_fg,
+    shell_reads, // the shell, busy with a command, has keys waiting for it
+};
+enum class ended_by {
+    kill_job, // `kill %1` at the shell's prompt
+    outside,  // SIGTERM (and SIGCONT, if the game is stopped) from elsewhere, another terminal
+};
+
+struct job_case {
+    const char* name;
+    bool tostop;                // `stty tostop` first: a background job may not write
+    bool started_in_background; // `shooter &`
+    const char* key;            // pressed to stop the game, or nullptr
+    int stop_signal;            // sent from outside to stop it, or 0
+    then next;
+    ended_by end;
+};
+
+void PrintTo(const job_case& j, std::ostream* os) {
+    *os << j.name;
+}
+
+class ShooterJobControlEndToEnd : public ::testing::TestWithParam<job_case> {};
+
+TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a shell with job control";
+    const job_case& j = GetParam();
+    shell s;
+    ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
+    if (j.tostop) {
+        ASSERT_TRUE(run(s, "stty tostop"));
+    }
+    const struct termios shell_settings = pty_settings(s.c);
+
+    std::size_t before = s.c.seen.size();
+    if (j.started_in_background) {
+        pty_write(s.c, program_path("shooter") + " & echo pid:$!\n");
+        s.game = printed(s, "pid", before);
+        ASSERT_GT(s.game, 0) << pty_excerpt(s.c);
+        if (j.tostop) {
+            ASSERT_TRUE(await_stop(s.game, 5)) << "the game wrote from the background";
+        } else {
+            ASSERT_TRUE(await_frames(s.c, 2, 10, before)) << "no frames from the background";
+            EXPECT_NE(process_state(s.game), 'T') << "the game stopped in the background";
+        }
+        expect_same_settings(pty_settings(s.c), shell_settings);
+    } else {
+        pty_write(s.c, program_path("shooter") + "\n");
+        ASSERT_TRUE(await_frames(s.c, 1, 10, before)) << pty_excerpt(s.c);
+        s.game = pty_foreground(s.c);
+        ASSERT_GT(s.game, 0);
+        ASSERT_NE(s.game, s.c.pid) << "the game is not the foreground job";
+        expect_game_mode(pty_settings(s.c));
+    }
+
+    if (j.key != nullptr || j.stop_signal != 0) {
+        before = s.c.seen.size();
+        if (j.key != nullptr)
+            pty_write(s.c, j.key);
+        else
+            kill(s.game, j.stop_signal);
+        ASSERT_TRUE(await_stop(s.game, 5)) << "the game did not stop";
+        ASSERT_TRUE(await_prompt(s, before)) << "the shell did not take the terminal back";
+        expect_same_settings(pty_settings(s.c), shell_settings);
+        // A stop from outside cannot be caught, so only Ctrl-Z can show the cursor first.
+        if (j.key != nullptr) {
+            EXPECT_TRUE(cursor_shown_after_last_frame(s.c.seen))
+                << "stopped with the cursor hidden";
+        }
+    }
+
+    bool in_foreground = false;
+    switch (j.next) {
+    case then::nothing:
+        break;
+    case then::shell_reads:
+        before = s.c.seen.size();
+        pty_write(s.c, "sleep 0.5\necho typed:$((6 * 7))\n");
+        EXPECT_EQ(printed(s, "typed", before), 42) << "the shell lost its keys";
+        EXPECT_NE(process_state(s.game), 'T') << "the game went for the shell's keys";
+        ASSERT_TRUE(await_prompt(s, s.c.seen.find("typed:42", before)));
+        break;
+    case then::bg_then_fg:
+        ASSERT_TRUE(run(s, "bg"));
+        EXPECT_TRUE(await_frames(s.c, 1, 5, s.c.seen.size())) << "no frames after bg";
+        [[fallthrough]];
+    case then::fg:
+        before = s.c.seen.size();
+        pty_write(s.c, "fg\n");
+        EXPECT_TRUE(await_game_mode(s.c, 5)) << "continued without game mode";
+        EXPECT_TRUE(await_frames(s.c, 2, 5, before)) << "no frames after fg";
+        before = s.c.seen.size();
+        pty_write(s.c, "a");
+        EXPECT_TRUE(pty_wait_for(s.c, wing_row(14), 5, before)) << "keys do not act after fg";
+        in_foreground = true;
+        break;
+    case then::bg:
+        ASSERT_TRUE(run(s, "bg"));
+        before = s.c.seen.size();
+        EXPECT_TRUE(await_frames(s.c, 3, 5, before)) << "no frames after bg";
+        EXPECT_NE(process_state(s.game), 'T') << "the game stopped again in the background";
+        expect_same_settings(pty_settings(s.c), shell_settings);
+        break;
+    }
+
+    before = s.c.seen.size();
+    if (j.end == ended_by::kill_job) {
+        pty_write(s.c, "kill %1\n");
+    } else {
+        kill(s.game, SIGTERM);
+        if (process_state(s.game) == 'T')
+            kill(s.game, SIGCONT);
+    }
+    EXPECT_TRUE(await_end(s.game, 5)) << "the game did not end, state " << process_state(s.game);
+    // Where the shell sat at its prompt all along, its settings are checked before it has had
+    // a reason to set them again.
+    if (in_foreground || j.end == ended_by::kill_job) {
+        EXPECT_TRUE(await_prompt(s, before)) << "the shell did not take the terminal back";
+    }
+    expect_same_settings(pty_settings(s.c), shell_settings);
+    EXPECT_TRUE(shell_reports(s, "Terminated", before))
+        << "the shell did not see the game end by SIGTERM: " << s.c.seen.substr(before);
+    expect_same_settings(pty_settings(s.c), shell_settings);
+    EXPECT_TRUE(cursor_shown_after_last_frame(s.c.seen)) << "the cursor was left hidden";
+}
+
+// clang-format off
+const job_case job_cases[] = {
+    {"ctrl_z_then_kill",                 false, false, "\x1a",  0,       then::nothing,     ended_by::kill_job},
+    {"ctrl_z_then_kill_from_outside",    false, false, "\x1a",  0,       then::nothing,     ended_by::outside},
+    {"ctrl_z_then_fg",                   false, false, "\x1a",  0,       then::fg,          ended_by::outside},
+    {"ctrl_z_then_bg",                   false, false, "\x1a",  0,       then::bg,          ended_by::kill_job},
+    {"background_then_kill",             false, true,  nullptr, 0,       then::nothing,     ended_by::kill_job},
+    {"background_then_fg",               false, true,  nullptr, 0,       then::fg,          ended_by::outside},
+    {"sigstop_then_fg",                  false, false, nullptr, SIGSTOP, then::fg,          ended_by::outside},
+    {"sigstop_then_kill",                false, false, nullptr, SIGSTOP, then::nothing,     ended_by::kill_job},
+    {"sigstop_then_kill_from_outside",   false, false, nullptr, SIGSTOP, then::nothing,     ended_by::outside},
+    {"sigstop_then_bg_then_fg",          false, false, nullptr, SIGSTOP, then::bg_then_fg,  ended_by::outside},
+    {"sigttin_then_fg",                  false, false, nullptr, SIGTTIN, then::fg,          ended_by::outside},
+    {"sigttou_then_fg",                  false, false, nullptr, SIGTTOU, then::fg,          ended_by::outside},
+    {"background_while_the_shell_reads", false, true,  nullptr, 0,       then::shell_reads, ended_by::kill_job},
+    {"tostop_background_then_kill",      true,  true,  nullptr, 0,       then::nothing,     ended_by::kill_job},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShooterJobControlEndToEnd, ::testing::ValuesIn(job_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace

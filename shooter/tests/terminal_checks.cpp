@@ -1,0 +1,82 @@
+#include "terminal_checks.h"
+
+#include "frames.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+const char hide_and_home[] = "\x1b[?25l\x1b[1;1H";
+const char show_cursor[] = "\x1b[?25h";
+
+const std::vector<std::string> game_env = {"LC_ALL=C", "TERM=xterm"};
+
+struct termios fresh_terminal_settings() {
+    struct termios t {};
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    grantpt(master);
+    unlockpt(master);
+    int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    tcgetattr(slave, &t);
+    close(slave);
+    close(master);
+    return t;
+}
+
+void expect_same_settings(const struct termios& a, const struct termios& b) {
+    EXPECT_EQ(a.c_iflag, b.c_iflag);
+    EXPECT_EQ(a.c_oflag, b.c_oflag);
+    EXPECT_EQ(a.c_cflag, b.c_cflag);
+    EXPECT_EQ(a.c_lflag, b.c_lflag);
+    EXPECT_EQ(std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc), 0);
+}
+
+bool in_game_mode(const struct termios& t) {
+    return (t.c_lflag & (ICANON | ECHO)) == 0 && (t.c_iflag & (IXON | IXOFF)) == 0 &&
+           (t.c_lflag & ISIG) != 0 && (t.c_oflag & OPOST) != 0;
+}
+
+void expect_game_mode(const struct termios& t) {
+    EXPECT_EQ(t.c_lflag & ICANON, 0u) << "keys must arrive without Enter";
+    EXPECT_EQ(t.c_lflag & ECHO, 0u) << "keys must not be echoed";
+    EXPECT_EQ(t.c_iflag & IXON, 0u) << "Ctrl-S and Ctrl-Q must be keys, not output control";
+    EXPECT_EQ(t.c_iflag & IXOFF, 0u) << "the terminal must not send Ctrl-S and Ctrl-Q itself";
+    EXPECT_NE(t.c_lflag & ISIG, 0u) << "Ctrl-C must still interrupt";
+    EXPECT_NE(t.c_oflag & OPOST, 0u) << "line ends must still be shown as line ends";
+}
+
+bool await_game_mode(const pty_child& c, double timeout_seconds) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<long>(timeout_seconds * 1000));
+    while (!in_game_mode(pty_settings(c))) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+bool await_frames(pty_child& c, int n, double timeout_seconds, std::size_t from) {
+    for (int i = 0; i < n; ++i) {
+        if (!pty_wait_for(c, hide_and_home, timeout_seconds, from))
+            return false;
+        from = c.seen.find(hide_and_home, from) + 1;
+    }
+    return true;
+}
+
+std::string wing_row(int column) {
+    field f = empty_field();
+    plane_at(f, 10, column);
+    return f[9];
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}

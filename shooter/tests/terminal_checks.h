@@ -1,0 +1,47 @@
+#pragma once
+
+// What the terminal tests look for: the control bytes the game writes, the settings it must
+// leave behind, and the settings of game mode.
+
+#include "checks.h"
+#include "process.h"
+#include "pty.h"
+#include "text.h"
+
+#include <string>
+#include <termios.h>
+#include <vector>
+
+// Hides the cursor and moves it to the top left corner: the start of every frame on a terminal.
+extern const char hide_and_home[];
+// Shows the cursor: written whenever the game gives the terminal back.
+extern const char show_cursor[];
+
+// The environment of a game under test: a terminal that places the cursor, texts in GBK.
+extern const std::vector<std::string> game_env;
+
+// What a terminal says before anyone has changed it: the state the game must leave behind.
+struct termios fresh_terminal_settings();
+void expect_same_settings(const struct termios& a, const struct termios& b);
+
+bool in_game_mode(const struct termios& t);
+void expect_game_mode(const struct termios& t);
+// Until the terminal is in game mode, or the deadline passes.
+bool await_game_mode(const pty_child& c, double timeout_seconds);
+
+// Until `n` more frames have begun after position `from` of what the terminal showed, each
+// within the deadline.
+bool await_frames(pty_child& c, int n, double timeout_seconds, std::size_t from);
+
+// Row 10 of the field, the plane's wings, with the plane's centre in `column`.
+std::string wing_row(int column);
+
+bool ends_with(const std::string& s, const std::string& tail);
+
+// Ends the child and closes its terminal however the test leaves, a failed ASSERT included.
+struct pty_guard {
+    pty_child& c;
+    ~pty_guard() {
+        pty_close(c);
+    }
+};
