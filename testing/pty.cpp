@@ -79,6 +79,22 @@ void read_capped(pty_child& c) {
         read_some(c.master, c.seen);
 }
 
+// What the child wrote just before it ended may still be on its way: the terminal hands it to the
+// master side a little later, later still on a busy machine. It has all come once the terminal
+// has been quiet for a while.
+void read_rest(pty_child& c) {
+    auto deadline = deadline_after(2);
+    for (;;) {
+        pollfd fd{c.master, POLLIN, 0};
+        if (poll(&fd, 1, 100) <= 0 || (fd.revents & POLLIN) == 0 || remaining_ms(deadline) == 0)
+            return;
+        std::size_t before = c.seen.size();
+        read_capped(c);
+        if (c.seen.size() == before)
+            return;
+    }
+}
+
 } // namespace
 
 bool pty_wait_for(pty_child& c, const std::string& needle, double timeout_seconds,
@@ -120,7 +136,7 @@ int pty_finish(pty_child& c, double timeout_seconds) {
         read_capped(c);
         usleep(5000);
     }
-    read_capped(c);
+    read_rest(c);
     c.pid = -1;
     return status;
 }
