@@ -2,7 +2,6 @@
 
 #include <clocale>
 #include <cstring>
-#include <iostream>
 #include <langinfo.h>
 #include <string>
 #include <unistd.h>
@@ -31,6 +30,11 @@ bool utf8_console() {
     return answer;
 }
 
-void write_console_text(const console_text& text) {
-    std::cout << console_bytes(text);
+// A terminal takes bytes, in the form console_bytes picks.
+bool console_takes_characters() {
+    return false;
+}
+
+bool write_gbk_to_console(const char*, std::size_t) {
+    return false;
 }

@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "consoletext.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -24,42 +26,6 @@ HANDLE output() {
 
 HANDLE input() {
     return GetStdHandle(STD_INPUT_HANDLE);
-}
-
-bool output_is_console() {
-    static const bool answer = [] {
-        DWORD mode = 0;
-        return GetConsoleMode(output(), &mode) != 0;
-    }();
-    return answer;
-}
-
-// The frame's texts are GBK. Handed to the console as UTF-16 they read right whatever its code
-// page; the run-time's stdout would hand them over a byte a call, which is slow on some consoles
-// (Wine's draws about a frame a second) and cuts each Chinese character in two.
-bool write_to_console(const std::string& frame) {
-    static std::wstring wide;
-    int size =
-        MultiByteToWideChar(936, 0, frame.data(), static_cast<int>(frame.size()), nullptr, 0);
-    if (size <= 0) {
-        // No code page 936 on this system: the bytes as they are, still in one call.
-        DWORD written = 0;
-        return WriteConsoleA(output(), frame.data(), static_cast<DWORD>(frame.size()), &written,
-                             nullptr) &&
-               written == frame.size();
-    }
-    wide.resize(static_cast<std::size_t>(size));
-    MultiByteToWideChar(936, 0, frame.data(), static_cast<int>(frame.size()), &wide[0], size);
-    const wchar_t* left = wide.data();
-    DWORD count = static_cast<DWORD>(wide.size());
-    while (count > 0) {
-        DWORD written = 0;
-        if (!WriteConsoleW(output(), left, count, &written, nullptr) || written == 0)
-            return false;
-        left += written;
-        count -= written;
-    }
-    return true;
 }
 
 // Runs on a thread of the system's own when the user presses Ctrl-C or closes the window; the
@@ -191,9 +157,10 @@ void console_move_to(std::string&, int x, int y) {
 
 // A pipe or a file gets the frame through the run-time's standard output in text mode, so each
 // '\n' reaches it as CR LF. Flushed at once: the next frame moves the cursor before it writes.
+// A console is given the frame as its characters, in one go.
 bool console_write_frame(const std::string& frame) {
-    if (output_is_console())
-        return std::fflush(stdout) == 0 && write_to_console(frame);
+    if (console_takes_characters())
+        return std::fflush(stdout) == 0 && write_gbk_to_console(frame.data(), frame.size());
     std::size_t written = std::fwrite(frame.data(), 1, frame.size(), stdout);
     return std::fflush(stdout) == 0 && written == frame.size();
 }
