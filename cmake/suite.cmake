@@ -31,7 +31,8 @@ endfunction()
 #     PROGRAMS program=main.cpp...)     one thin executable per program, named as the program
 #
 # Every program is compiled with PROGRAM_NAME, its own name, for its messages; it is installed,
-# and listed in the build's programs.txt.
+# and listed in the build's programs.txt. A program's main is main.cpp in a family of one program
+# (or of one program built twice, as the game is), main_VARIANT.cpp in a family of several.
 function(suite_family family)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARY;PLATFORM;LINK;PROGRAMS")
     set(library ${family}_lib)
@@ -45,6 +46,9 @@ function(suite_family family)
         string(REPLACE "=" ";" parts ${entry})
         list(GET parts 0 program)
         list(GET parts 1 main)
+        if(NOT main MATCHES "^main(_[a-z0-9]+)?\\.cpp$")
+            message(FATAL_ERROR "${program}'s main is ${main}: name it main.cpp or main_VARIANT.cpp")
+        endif()
         add_executable(${program} ${main})
         target_link_libraries(${program} PRIVATE ${library})
         target_compile_definitions(${program} PRIVATE PROGRAM_NAME="${program}")
