@@ -99,3 +99,20 @@ function(suite_tests family)
             PROPERTIES LABELS ${label} TIMEOUT ${SUITE_TEST_TIMEOUT})
     endif()
 endfunction()
+
+# Every target the project declares, in `dir` and below, builds with the warnings of
+# suite_warnings: called once, at the end of the top-level file, so that no target, test, fuzzer
+# or helper can be left without them.
+function(suite_link_warnings dir)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_property(type TARGET ${target} PROPERTY TYPE)
+        if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+            target_link_libraries(${target} PRIVATE suite_warnings)
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        suite_link_warnings(${subdir})
+    endforeach()
+endfunction()

@@ -1,14 +1,11 @@
 #include "arguments.h"
 
 #include "program.h"
+#include "suite_version.h"
 #include "writecheck.h"
 
 #include <cstdlib>
 #include <iostream>
-
-#if !defined(SUITE_NAME) || !defined(SUITE_VERSION) || !defined(SUITE_COPYRIGHT)
-#error "the build names the suite, its version and its copyright line"
-#endif
 
 start_decision decide_start(const std::vector<std::string>& arguments) {
     if (arguments.empty())

@@ -1,4 +1,5 @@
 #include "checks.h"
+#include "suite_version.h"
 
 #include <gtest/gtest.h>
 
