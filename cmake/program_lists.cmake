@@ -1,0 +1,110 @@
+# Checks every list that names the programs against the build's own list, programs.txt, which
+# the families' suite_family calls make. Run by CTest as ProgramLists.EveryListNamesEveryProgram:
+#
+#   cmake -DPROGRAM_LIST=build/programs.txt -DSOURCE_DIR=. -DCPACK_CONFIG=build/CPackConfig.cmake
+#         -P cmake/program_lists.cmake
+#
+# The lists are prose for people, so each is checked where it names the programs in a fixed
+# form: the README's table and the Windows README's, both ways (every program listed, nothing
+# listed that the build does not make); the .deb's description for each name as a word of its
+# own. The end-to-end table of
+# every program checks itself against programs.txt (ArgumentsEndToEnd).
+
+foreach(variable PROGRAM_LIST SOURCE_DIR CPACK_CONFIG)
+    if(NOT DEFINED ${variable})
+        message(FATAL_ERROR "program_lists.cmake needs -D${variable}=...")
+    endif()
+endforeach()
+
+file(STRINGS ${PROGRAM_LIST} programs)
+if(NOT programs)
+    message(FATAL_ERROR "${PROGRAM_LIST} lists no programs")
+endif()
+
+set(faults)
+macro(fault text)
+    list(APPEND faults "${text}")
+endmacro()
+
+# A name as a regular expression, with the bytes that may not touch it on either side: a name
+# inside a longer one ("ptrwalk" in "ptrwalk-packed") is not that name.
+function(name_pattern name out)
+    string(REGEX REPLACE "([][+.*?^$()|\\\\])" "\\\\\\1" escaped "${name}")
+    set(${out} "(^|[^A-Za-z0-9_-])${escaped}([^A-Za-z0-9_-]|$)" PARENT_SCOPE)
+endfunction()
+
+# compare_sets(WHERE FOUND...): the names found in a table against the build's, both ways.
+function(compare_sets where)
+    set(found ${ARGN})
+    set(missing ${programs})
+    list(REMOVE_ITEM missing ${found})
+    set(unknown ${found})
+    list(REMOVE_ITEM unknown ${programs})
+    set(more)
+    if(missing)
+        list(JOIN missing ", " text)
+        list(APPEND more "${where} does not list ${text}")
+    endif()
+    if(unknown)
+        list(JOIN unknown ", " text)
+        list(APPEND more "${where} lists ${text}, which the build does not make")
+    endif()
+    set(faults ${faults} ${more} PARENT_SCOPE)
+endfunction()
+
+# README.md: the table after "| program | what it does |", one row a program or a few, each
+# program in backticks in the first column. Read whole and matched as text: the README's lines
+# hold bytes that a list of lines would be split on.
+file(READ ${SOURCE_DIR}/README.md readme)
+if(NOT readme MATCHES "\n\\| program \\| what it does \\|\n((\\|[^\n]*\n)*)")
+    fault("README.md has no table headed | program | what it does |")
+endif()
+string(REGEX MATCHALL "\n\\| [^|\n]* \\|" first_columns "\n${CMAKE_MATCH_1}")
+set(found)
+foreach(column IN LISTS first_columns)
+    string(REGEX MATCHALL "`[^`]+`" names "${column}")
+    foreach(name IN LISTS names)
+        string(REPLACE "`" "" name "${name}")
+        list(APPEND found ${name})
+    endforeach()
+endforeach()
+compare_sets("README.md's table" ${found})
+
+# packaging/README-windows.txt: the lines under "The programs" that begin with NAME.exe.
+file(READ ${SOURCE_DIR}/packaging/README-windows.txt windows_readme)
+string(REGEX MATCH "\nThe programs\n-+\n(.*)" section "${windows_readme}")
+if(NOT section)
+    fault("packaging/README-windows.txt has no section 'The programs'")
+endif()
+string(REGEX MATCHALL "\n[A-Za-z0-9_-]+\\.exe" rows "${CMAKE_MATCH_1}")
+set(found)
+foreach(row IN LISTS rows)
+    string(REGEX REPLACE "^\n(.*)\\.exe$" "\\1" name "${row}")
+    list(APPEND found ${name})
+endforeach()
+compare_sets("packaging/README-windows.txt's table" ${found})
+
+# The .deb's description, as the build gave it to CPack.
+include(${CPACK_CONFIG})
+set(description "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+if(NOT description)
+    set(description "${CPACK_PACKAGE_DESCRIPTION}")
+endif()
+if(NOT description)
+    fault("${CPACK_CONFIG} gives the package no description")
+endif()
+foreach(program IN LISTS programs)
+    name_pattern(${program} pattern)
+    if(NOT description MATCHES "${pattern}")
+        fault("the .deb's description (cmake/packaging.cmake) does not name ${program}")
+    endif()
+endforeach()
+
+if(faults)
+    list(LENGTH programs count)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "Against the ${count} programs of ${PROGRAM_LIST}:\n  ${text}\n"
+        "HACKING.md lists every place that names the programs.")
+endif()
+list(LENGTH programs count)
+message(STATUS "Every list names the ${count} programs of the build, and no other")
