@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -121,16 +122,72 @@ std::vector<std::string> program_command(const std::string& name) {
     return argv;
 }
 
-void exec_child(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                bool ignore_sigpipe) {
-    for (const std::string& e : env)
-        putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+namespace {
+
+// The entry of `env` for variable `name_eq` ("NAME="), or env.end().
+std::vector<std::string>::iterator find_variable(std::vector<std::string>& env,
+                                                 const std::string& name_eq) {
+    return std::find_if(env.begin(), env.end(), [&](const std::string& e) {
+        return e.compare(0, name_eq.size(), name_eq) == 0;
+    });
+}
+
+// What execvp would start for `name`, found in the child's PATH; `name` itself when it holds a
+// slash or is nowhere, so that exec fails as it would have.
+std::string find_in_path(const std::string& name, std::vector<std::string>& env) {
+    if (name.find('/') != std::string::npos)
+        return name;
+    auto path_entry = find_variable(env, "PATH=");
+    std::string path = path_entry != env.end() ? path_entry->substr(5) : "/bin:/usr/bin";
+    std::istringstream dirs(path);
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return name;
+}
+
+} // namespace
+
+prepared_exec::prepared_exec(const std::vector<std::string>& argv,
+                             const std::vector<std::string>& env) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+        environment.emplace_back(*e);
+    // As putenv has it: "NAME=value" sets NAME, a bare "NAME" removes it.
+    for (const std::string& e : env) {
+        std::size_t eq = e.find('=');
+        std::string name_eq = eq == std::string::npos ? e + "=" : e.substr(0, eq + 1);
+        auto old = find_variable(environment, name_eq);
+        if (old != environment.end())
+            environment.erase(old);
+        if (eq != std::string::npos)
+            environment.push_back(e);
+    }
+    path_ = argv.empty() ? std::string() : find_in_path(argv[0], environment);
+    words_ = argv;
+    words_.insert(words_.end(), environment.begin(), environment.end());
+    // The words are all in place: pointers into them stay valid from here on.
+    for (std::size_t i = 0; i < words_.size(); ++i)
+        (i < argv.size() ? argv_ : envp_).push_back(words_[i].data());
+    argv_.push_back(nullptr);
+    envp_.push_back(nullptr);
+}
+
+void prepared_exec::exec(bool ignore_sigpipe) const {
     signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
-    execvp(args[0], args.data());
+    if (!path_.empty())
+        execve(path_.c_str(), argv_.data(), envp_.data());
+    _exit(127);
+}
+
+void fail_child(const std::string& what) {
+    const char lead[] = "harness: cannot ";
+    // Nothing is left to do if standard error is gone too.
+    (void)!write(STDERR_FILENO, lead, sizeof lead - 1);
+    (void)!write(STDERR_FILENO, what.data(), what.size());
+    (void)!write(STDERR_FILENO, "\n", 1);
     _exit(127);
 }
 
@@ -153,12 +210,19 @@ run_result run_program(const std::string& name, const run_options& o) {
     ssize_t prefilled =
         o.input.empty() || !input_is_pipe(o) ? 0 : write(p.in[1], o.input.data(), o.input.size());
     std::size_t written = prefilled > 0 ? static_cast<std::size_t>(prefilled) : 0;
+    // Everything the child needs is made here: after fork it only calls async-signal-safe
+    // functions.
+    prepared_exec command(argv, o.env);
+    const std::string open_stdin = "open " + o.stdin_file + " as standard input";
+    const std::string open_stdout = "open " + o.stdout_file + " as standard output";
     pid_t pid = fork();
     if (pid == 0) {
+        // Standard error first, so that a failure below reaches the test.
+        dup2(p.err[1], 2);
         if (!o.stdin_file.empty()) {
             int file = open(o.stdin_file.c_str(), O_RDONLY);
             if (file < 0)
-                _exit(127);
+                fail_child(open_stdin);
             dup2(file, 0);
             close(file);
         } else {
@@ -167,10 +231,11 @@ run_result run_program(const std::string& name, const run_options& o) {
         dup2(p.out[1], 1);
         if (!o.stdout_file.empty()) {
             int file = open(o.stdout_file.c_str(), O_WRONLY);
+            if (file < 0)
+                fail_child(open_stdout);
             dup2(file, 1);
             close(file);
         }
-        dup2(p.err[1], 2);
         for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]})
             close(fd);
         if (o.stdin_closed)
@@ -179,7 +244,7 @@ run_result run_program(const std::string& name, const run_options& o) {
             rlimit lim{o.address_space, o.address_space};
             setrlimit(RLIMIT_AS, &lim);
         }
-        exec_child(argv, o.env, o.ignore_sigpipe);
+        command.exec(o.ignore_sigpipe);
     }
     close(p.in[0]);
     close(p.out[1]);

@@ -30,12 +30,24 @@ pty_child pty_start_command(const std::vector<std::string>& argv,
     }
     std::string slave_name = ptsname(c.master);
     c.slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    if (c.slave < 0) {
+        ADD_FAILURE() << "cannot open " << slave_name << ": " << std::strerror(errno);
+        return c;
+    }
     winsize ws{25, 80, 0, 0};
     ioctl(c.slave, TIOCSWINSZ, &ws);
+    // Made before fork: the child only calls async-signal-safe functions.
+    prepared_exec command(argv, env);
+    const std::string open_tty = "open " + slave_name + " as the controlling terminal";
     c.pid = fork();
     if (c.pid == 0) {
         setsid();
         int tty = open(slave_name.c_str(), O_RDWR); // becomes the controlling terminal
+        if (tty < 0) {
+            // The test reads the terminal: that is where the reason goes.
+            dup2(c.slave, 2);
+            fail_child(open_tty);
+        }
         ioctl(tty, TIOCSCTTY, 0);
         dup2(tty, 0);
         dup2(tty, 1);
@@ -44,7 +56,7 @@ pty_child pty_start_command(const std::vector<std::string>& argv,
             close(tty);
         close(c.master);
         close(c.slave);
-        exec_child(argv, env);
+        command.exec();
     }
     set_nonblocking(c.master);
     return c;

@@ -1,5 +1,6 @@
 #include "checks.h"
 #include "suite_version.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -69,14 +70,6 @@ std::string with_lf(const std::string& out) {
         }
     }
     return text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
-        lines.push_back(text.substr(from, end - from));
-    return lines;
 }
 
 TEST(ArgumentsEndToEnd, HelpDescribesTheProgramAndDoesNothingElse) {

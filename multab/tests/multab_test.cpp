@@ -1,5 +1,6 @@
 #include "expected_tables.h"
 #include "multab.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,6 @@ namespace {
 
 // The shapes in the order of expected_tables.
 const table_shape shapes[] = {shape_full, shape_lower, shape_upper};
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 TEST(MultabTable, WritesEachShapeByteForByte) {
     for (std::size_t k = 0; k < 3; ++k) {

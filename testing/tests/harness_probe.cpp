@@ -1,5 +1,6 @@
 // A stand-in child for the end-to-end harness's own tests: its first word says how to behave,
 // or HARNESS_PROBE_MODE does where standard input is the thing under test.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -9,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,18 @@ int flood_checked() {
     }
 }
 
+// The probe's own variables in the environment, each entry as it stands, in order of name.
+int list_probe_variables() {
+    std::vector<std::string> found;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "HARNESS_PROBE_", 14) == 0)
+            found.emplace_back(*e);
+    std::sort(found.begin(), found.end());
+    for (const std::string& e : found)
+        std::cout << e << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -74,6 +88,8 @@ int main(int argc, char* argv[]) {
     }
     if (mode == "stdin")
         return describe_input();
+    if (mode == "env")
+        return list_probe_variables();
     if (mode.rfind("take", 0) == 0)
         return take(std::atol(mode.c_str() + 4));
     if (mode == "sigpipe") {

@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +136,67 @@ TEST(HarnessRunProgram, GivesStandardInputFromAFileOrClosed) {
         run_result r = run_program("harness_probe", probe_mode("stdin", c.options));
         EXPECT_EQ(r.out, c.seen);
         EXPECT_EQ(r.exit_code, 0);
+    }
+}
+
+// A file the child's standard input or output cannot be opened on fails the child before the
+// program starts, and says which: a run that went on with the pipe in its place would pass for
+// one that read or wrote the file.
+TEST(HarnessRunProgram, FailsTheChildWhenAFileCannotBeOpened) {
+    const struct {
+        const char* why;
+        run_options options;
+        const char* err;
+    } cases[] = {
+        {"input", input_from_file("/nonexistent/input"),
+         "harness: cannot open /nonexistent/input as standard input\n"},
+        {"output", output_to_file("/nonexistent/output"),
+         "harness: cannot open /nonexistent/output as standard output\n"},
+        {"output, a directory", output_to_file("/"), "harness: cannot open / as standard output\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        run_result r = run_program("harness_probe", probe_mode("stdin", c.options));
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.exit_code, 127);
+    }
+}
+
+// The environment is made for the child before it starts: an entry replaces the variable of its
+// name, inherited or given before it, and a bare name removes it.
+TEST(HarnessRunProgram, GivesTheChildItsEnvironment) {
+    setenv("HARNESS_PROBE_INHERITED", "old", 1);
+    setenv("HARNESS_PROBE_GONE", "here", 1);
+    setenv("HARNESS_PROBE_KEPT", "as it was", 1);
+    run_options o;
+    o.input = "env\n";
+    o.env = {"HARNESS_PROBE_A=one", "HARNESS_PROBE_INHERITED=new", "HARNESS_PROBE_A=two",
+             "HARNESS_PROBE_GONE"};
+    run_result r = run_program("harness_probe", o);
+    unsetenv("HARNESS_PROBE_INHERITED");
+    unsetenv("HARNESS_PROBE_GONE");
+    unsetenv("HARNESS_PROBE_KEPT");
+    EXPECT_EQ(r.out, "HARNESS_PROBE_A=two\n"
+                     "HARNESS_PROBE_INHERITED=new\n"
+                     "HARNESS_PROBE_KEPT=as it was\n");
+    EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(HarnessLinesOf, SplitsAtEachLineEnd) {
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a\n", {"a"}},
+        {"a\nbc", {"a", "bc"}},
+        {"\n\nx\n", {"", "", "x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(lines_of(c.text), c.lines);
     }
 }
 
