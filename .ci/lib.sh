@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the CI scripts: sourced, not run.
 
 step() { printf '\n==== %s (%s)\n' "$*" "$(date -u +%H:%M:%S)"; }

@@ -74,8 +74,11 @@ compare() {
 }
 
 verdict() {
-    awk -v m="$1" -v goal="$2" 'BEGIN { exit !(m <= goal) }' && say "  goal <= $2: met" ||
+    if awk -v m="$1" -v goal="$2" 'BEGIN { exit !(m <= goal) }'; then
+        say "  goal <= $2: met"
+    else
         say "  goal <= $2: NOT met"
+    fi
 }
 
 build_all
@@ -97,7 +100,10 @@ probe_count=$(prlimit --as=$cap "$bin/heapprobe")
 ref_count=$(prlimit --as=$cap "$bin/malloc-ref")
 apart=$(awk -v a="$probe_count" -v b="$ref_count" 'BEGIN { d = a - b; if (d < 0) d = -d; printf "%.3f", 100 * d / b }')
 say "  counts: heapprobe $probe_count, reference $ref_count, $apart% apart"
-awk -v d="$apart" 'BEGIN { exit !(d <= 1) }' && say "  counts within 1%: yes" ||
+if awk -v d="$apart" 'BEGIN { exit !(d <= 1) }'; then
+    say "  counts within 1%: yes"
+else
     say "  counts within 1%: NO"
+fi
 compare heapprobe 1 "$bin/heapprobe" "$bin/malloc-ref" prlimit --as=$cap
 verdict "$last_median" 1.05

@@ -12,14 +12,17 @@ bool locale_is_utf8() {
     // Query the user's character type without leaving it in force: the programs format
     // numbers and read input in the "C" locale.
     const char* old = std::setlocale(LC_CTYPE, nullptr);
-    std::string saved = old ? old : "C";
+    std::string saved = old != nullptr ? old : "C";
     bool utf8 = false;
     if (std::setlocale(LC_CTYPE, "") != nullptr) {
         const char* codeset = nl_langinfo(CODESET);
         utf8 = codeset != nullptr &&
                (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
     }
-    std::setlocale(LC_CTYPE, saved.c_str());
+    // Should the old one not come back, the "C" locale, which is always there, is what the
+    // programs need.
+    if (std::setlocale(LC_CTYPE, saved.c_str()) == nullptr)
+        (void)std::setlocale(LC_CTYPE, "C");
     return utf8;
 }
 
@@ -35,6 +38,6 @@ bool console_takes_characters() {
     return false;
 }
 
-bool write_gbk_to_console(const char*, std::size_t) {
+bool write_gbk_to_console(const char* /*gbk*/, std::size_t /*size*/) {
     return false;
 }

@@ -2,17 +2,13 @@
 
 #include "program.h"
 
-#include <cstdio>
-#include <cstring>
-
 namespace {
 
 using traits = std::char_traits<char>;
 
 // The white space that ends a word is the classic locale's, the stream's own.
 bool is_space(int c) {
-    static const std::ctype<char>& classic =
-        std::use_facet<std::ctype<char>>(std::locale::classic());
+    static const auto& classic = std::use_facet<std::ctype<char>>(std::locale::classic());
     return c != traits::eof() && classic.is(std::ctype_base::space, traits::to_char_type(c));
 }
 
@@ -59,16 +55,17 @@ refused_word number_window::refused() {
 }
 
 std::string shown_word(const refused_word& word) {
+    static const char hex_digits[] = "0123456789abcdef";
     std::string shown;
     std::size_t i = 0;
     for (; i < word.size; ++i) {
-        unsigned char c = static_cast<unsigned char>(word.bytes[i]);
-        char form[5] = {static_cast<char>(c), '\0'};
+        auto c = static_cast<unsigned char>(word.bytes[i]);
+        std::string form(1, static_cast<char>(c));
         if (c == '\\')
-            std::snprintf(form, sizeof form, "\\\\");
+            form = "\\\\";
         else if (c < 0x20 || c >= 0x7f)
-            std::snprintf(form, sizeof form, "\\x%02x", c);
-        if (shown.size() + std::strlen(form) > word_shown_max)
+            form = {'\\', 'x', hex_digits[c >> 4], hex_digits[c & 0xf]};
+        if (shown.size() + form.size() > word_shown_max)
             break;
         shown += form;
     }

@@ -29,7 +29,7 @@ constexpr std::size_t word_shown_max = 40;
 
 // The start of a word that a read refused, for the message.
 struct refused_word {
-    char bytes[word_shown_max];
+    char bytes[word_shown_max] = {};
     std::size_t size = 0;
     bool cut = false; // the word goes on past `bytes`
 };
@@ -50,7 +50,7 @@ class number_window : public std::streambuf {
     // Skips white space in the source; false when the source has ended instead.
     bool skip_white_space();
     // The read wanted more than number_bytes_max bytes.
-    bool overran() const {
+    [[nodiscard]] bool overran() const {
         return overran_;
     }
     // The word the read stopped in, from where it started: the bytes taken, then those up to the

@@ -12,7 +12,7 @@ class stdin_buffer : public std::streambuf {
   public:
     // The system's error number of the read that failed, or 0 while none has. A failed read
     // ends the input for good: a retry would meet the same fault, or lose bytes in between.
-    int error() const {
+    [[nodiscard]] int error() const {
         return error_;
     }
 
@@ -22,7 +22,7 @@ class stdin_buffer : public std::streambuf {
   private:
     // Enough for any line a person types and a pipe's usual burst; the programs never hold more
     // of their input than this.
-    char bytes_[4096];
+    char bytes_[4096] = {};
     int error_ = 0;
     bool ended_ = false;
 };

@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
     residue_table table;
     std::string text = period_table(table);
     // One write for the whole line, and no line end after it.
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+        return output_failed();
     return output_status();
 }

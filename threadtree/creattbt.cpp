@@ -12,7 +12,7 @@ struct parse_state {
 };
 
 tbtnode* new_node(char c) {
-    tbtnode* p = new tbtnode;
+    auto* p = new tbtnode();
     p->data = c;
     p->lchild = nullptr;
     p->rchild = nullptr;

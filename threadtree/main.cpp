@@ -30,7 +30,7 @@ const program_help help = {
 bool read_word(std::istream& in, char (&str)[tbt_word_max + 1]) {
     in >> std::setw(sizeof str) >> str;
     int next = in.peek();
-    return next == std::char_traits<char>::eof() || std::isspace(next);
+    return next == std::char_traits<char>::eof() || std::isspace(next) != 0;
 }
 
 int refuse(const tbt_fault& fault) {

@@ -23,7 +23,7 @@ void thread(tbtnode*& p) {
 }
 
 tbtnode* creatthread(tbtnode*& b) {
-    tbtnode* head = new tbtnode;
+    auto* head = new tbtnode();
     head->ltag = 0;
     head->rtag = 1;
     head->rchild = b;
