@@ -7,8 +7,10 @@
 # The lists are prose for people, so each is checked where it names the programs in a fixed
 # form: the README's table and the Windows README's, both ways (every program listed, nothing
 # listed that the build does not make); the .deb's description for each name as a word of its
-# own. The end-to-end table of
+# own; and the count, where one of these texts gives it as "N small". The end-to-end table of
 # every program checks itself against programs.txt (ArgumentsEndToEnd).
+
+cmake_minimum_required(VERSION 3.20)
 
 foreach(variable PROGRAM_LIST SOURCE_DIR CPACK_CONFIG)
     if(NOT DEFINED ${variable})
@@ -100,8 +102,33 @@ foreach(program IN LISTS programs)
     endif()
 endforeach()
 
+# The count, where a text describes the suite as "N small ... programs" with N in words. Other
+# numbers in the prose ("the two builds") are not the count.
+set(number_words zero one two three four five six seven eight nine ten eleven twelve thirteen
+    fourteen fifteen sixteen seventeen eighteen nineteen twenty)
+list(LENGTH programs count)
+set(count_word "")
+if(count LESS 21)
+    list(GET number_words ${count} count_word)
+endif()
+function(check_count where text)
+    string(TOLOWER "${text}" lower)
+    string(REGEX MATCHALL "[a-z]+ small" phrases "${lower}")
+    set(more)
+    foreach(phrase IN LISTS phrases)
+        string(REGEX REPLACE " .*" "" word "${phrase}")
+        if(word IN_LIST number_words AND NOT word STREQUAL count_word)
+            list(APPEND more "${where} says \"${phrase}\"")
+        endif()
+    endforeach()
+    set(faults ${faults} ${more} PARENT_SCOPE)
+endfunction()
+check_count(README.md "${readme}")
+check_count(packaging/README-windows.txt "${windows_readme}")
+check_count("the package summary (cmake/packaging.cmake)" "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
+check_count("the .deb's description (cmake/packaging.cmake)" "${description}")
+
 if(faults)
-    list(LENGTH programs count)
     list(JOIN faults "\n  " text)
     message(FATAL_ERROR "Against the ${count} programs of ${PROGRAM_LIST}:\n  ${text}\n"
         "HACKING.md lists every place that names the programs.")
