@@ -21,11 +21,14 @@ struct run_options {
                                           // end the child with SIGTERM (for programs with no end)
     std::size_t output_limit = 1 << 20;   // past this many bytes on both outputs together the
                                           // child is killed and `overflowed` set
-    std::vector<std::string> env;         // "NAME=value" entries added to the inherited environment
+    std::vector<std::string> env;         // "NAME=value" entries added to the inherited
+                                          // environment, or replacing one; "NAME" removes it
     unsigned long long address_space = 0; // nonzero: soft and hard RLIMIT_AS of the child
-    std::string stdout_file; // nonempty: standard output goes to this file (e.g. /dev/full)
+    std::string stdout_file; // nonempty: standard output goes to this existing file (/dev/full)
 
-    // The hostile ends of a run: see the helpers below.
+    // The hostile ends of a run: see the helpers below. A file that cannot be opened fails the
+    // child before the program starts: status 127, and on standard error "harness: cannot open
+    // FILE as standard input" (or output).
     bool endless_input = false;   // `input` is written again and again, never closed
     std::string stdin_file;       // nonempty: standard input is this file, `input` unused
     bool stdin_closed = false;    // the child starts with no standard input at all
