@@ -6,9 +6,10 @@
 #
 # The lists are prose for people, so each is checked where it names the programs in a fixed
 # form: the README's table and the Windows README's, both ways (every program listed, nothing
-# listed that the build does not make); the .deb's description for each name as a word of its
-# own; and the count, where one of these texts gives it as "N small". The end-to-end table of
-# every program checks itself against programs.txt (ArgumentsEndToEnd).
+# listed that the build does not make); the README's sections, one way; the .deb's description
+# for each name as a word of its own; and the count, where one of these texts gives it as
+# "N small". The end-to-end table of every program checks itself against programs.txt
+# (ArgumentsEndToEnd).
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -71,6 +72,25 @@ foreach(column IN LISTS first_columns)
     endforeach()
 endforeach()
 compare_sets("README.md's table" ${found})
+
+# README.md: a section for every program under "## The programs", its heading the names of the
+# programs it describes ("### shooter, shooter2"). Other headings there ("### Reading numbers")
+# are no programs, so only the one way is checked.
+string(REGEX MATCH "\n## The programs\n(.*)" programs_part "${readme}")
+string(REGEX REPLACE "\n## .*" "" programs_part "${CMAKE_MATCH_1}")
+string(REGEX MATCHALL "\n### [^\n]*" headings "\n${programs_part}")
+set(described)
+foreach(heading IN LISTS headings)
+    string(REGEX REPLACE "^\n### " "" heading "${heading}")
+    string(REPLACE ", " ";" names "${heading}")
+    list(APPEND described ${names})
+endforeach()
+set(undescribed ${programs})
+list(REMOVE_ITEM undescribed ${described})
+if(undescribed)
+    list(JOIN undescribed ", " text)
+    fault("README.md has no section under \"The programs\" for ${text}")
+endif()
 
 # packaging/README-windows.txt: the lines under "The programs" that begin with NAME.exe.
 file(READ ${SOURCE_DIR}/packaging/README-windows.txt windows_readme)
