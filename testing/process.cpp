@@ -57,13 +57,19 @@ bool input_is_pipe(const run_options& o) {
 void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, run_result& r) {
     auto deadline = deadline_after(o.timeout_seconds);
     int in = p.in[1], out = p.out[0], err = p.err[0];
+    int held = -1; // standard input's writing end, open once all was written
+    auto input_done = [&] {
+        if (o.stdin_held_open && input_is_pipe(o))
+            held = in;
+        else
+            close(in);
+        in = -1;
+    };
     bool endless = o.endless_input && !o.input.empty();
     if (endless && written == o.input.size())
         written = 0;
-    if (written == o.input.size() || !input_is_pipe(o)) {
-        close(in);
-        in = -1;
-    }
+    if (written == o.input.size() || !input_is_pipe(o))
+        input_done();
     while (out >= 0 || err >= 0) {
         if (o.stop_after != 0 && r.out.size() >= o.stop_after && !r.stopped) {
             r.stopped = true;
@@ -90,10 +96,8 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, run_re
                 written += static_cast<std::size_t>(n);
             if (endless && written == o.input.size())
                 written = 0;
-            if ((n < 0 && errno != EAGAIN) || written == o.input.size()) {
-                close(in);
-                in = -1;
-            }
+            if ((n < 0 && errno != EAGAIN) || written == o.input.size())
+                input_done();
         }
         if (out >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && !read_some(out, r.out)) {
             close(out);
@@ -109,7 +113,7 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, run_re
             err = -1;
         }
     }
-    for (int fd : {in, out, err})
+    for (int fd : {in, held, out, err})
         if (fd >= 0)
             close(fd);
 }
@@ -196,8 +200,12 @@ std::string program_path(const std::string& name) {
 }
 
 run_result run_program(const std::string& name, const run_options& o) {
+    return run_command(program_command(name), o);
+}
+
+run_result run_command(const std::vector<std::string>& words, const run_options& o) {
     signal(SIGPIPE, SIG_IGN);
-    std::vector<std::string> argv = program_command(name);
+    std::vector<std::string> argv = words;
     argv.insert(argv.end(), o.args.begin(), o.args.end());
     pipes p;
     if (pipe(p.in) != 0 || pipe(p.out) != 0 || pipe(p.err) != 0) {
@@ -249,8 +257,13 @@ run_result run_program(const std::string& name, const run_options& o) {
     close(p.in[0]);
     close(p.out[1]);
     close(p.err[1]);
+    if (o.stdout_closed) {
+        close(p.out[0]);
+        p.out[0] = -1;
+    }
     run_result r;
-    set_nonblocking(p.out[0]);
+    if (p.out[0] >= 0)
+        set_nonblocking(p.out[0]);
     set_nonblocking(p.err[0]);
     pump(o, pid, p, written, r);
     int status = 0;
@@ -303,6 +316,18 @@ run_options output_to_file(const std::string& path, run_options o) {
 run_options output_closed_after(std::size_t bytes, run_options o) {
     o.stdout_bytes = bytes;
     o.ignore_sigpipe = true;
+    return o;
+}
+
+run_options output_closed(run_options o) {
+    o.stdout_closed = true;
+    o.ignore_sigpipe = true;
+    return o;
+}
+
+run_options input_held_open(const std::string& input, run_options o) {
+    o.input = input;
+    o.stdin_held_open = true;
     return o;
 }
 

@@ -35,6 +35,10 @@ struct run_options {
     bool ignore_sigpipe = false;  // the child starts with SIGPIPE ignored, as after trap '' PIPE
     std::size_t stdout_bytes = 0; // nonzero: the reading end of standard output is closed once
                                   // this many bytes came, and `out` keeps just those
+    bool stdout_closed = false;   // the reading end of standard output is closed before the
+                                  // child starts: its first write fails
+    bool stdin_held_open = false; // after `input`, standard input stays open and empty until the
+                                  // child ends, as a terminal nobody types at
 };
 
 // Options for the usual inputs and outputs of a hostile user; each adds to `o`, so that they
@@ -47,6 +51,10 @@ run_options output_to_file(const std::string& path, run_options o = {});  // e.g
 // Standard output a pipe that the reader closes after `bytes`, SIGPIPE ignored: as
 // `trap '' PIPE; PROGRAM | head -c BYTES`.
 run_options output_closed_after(std::size_t bytes, run_options o = {});
+// Standard output a pipe whose reader is gone before the child starts, SIGPIPE ignored.
+run_options output_closed(run_options o = {});
+// Standard input a pipe that holds `input` and then stays open, never ending.
+run_options input_held_open(const std::string& input = "", run_options o = {});
 
 struct run_result {
     std::string out;
@@ -62,6 +70,9 @@ std::string program_path(const std::string& name);
 // The command that starts `name`: E2E_RUNNER's words, then the program's path.
 std::vector<std::string> program_command(const std::string& name);
 run_result run_program(const std::string& name, const run_options& options);
+// The same for any command (a shell that starts a program and reads after it, say): `argv[0]` is
+// looked up in PATH; E2E_RUNNER is not put in front.
+run_result run_command(const std::vector<std::string>& argv, const run_options& options);
 run_result run_program(const std::string& name, const std::string& input);
 
 // False when the programs run under E2E_RUNNER: cases that need POSIX (a pseudo-terminal,

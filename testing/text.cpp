@@ -40,3 +40,12 @@ std::vector<std::string> lines_of(const std::string& text) {
     }
     return lines;
 }
+
+std::string as_utf16(const std::string& text, bool low_first) {
+    std::string bytes = low_first ? "\xff\xfe" : "\xfe\xff";
+    for (char c : text) {
+        bytes += low_first ? c : '\0';
+        bytes += low_first ? '\0' : c;
+    }
+    return bytes;
+}

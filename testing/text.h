@@ -11,3 +11,6 @@ bool same_text(const char* gbk, const char* utf8);
 std::string with_crlf(const std::string& text);
 // The lines of `text` without their line ends; a last line with no line end is a line too.
 std::vector<std::string> lines_of(const std::string& text);
+// ASCII `text` as an editor saves it in UTF-16: the byte-order mark, then each character in two
+// bytes, the low one first when `low_first`.
+std::string as_utf16(const std::string& text, bool low_first = true);

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -37,6 +38,18 @@ int take(long count) {
     char c;
     for (long i = 0; i < count && read(STDIN_FILENO, &c, 1) == 1; ++i)
         std::cout << c;
+    return 0;
+}
+
+// Takes the first `count` bytes as take() does, then tells without waiting whether standard
+// input has ended, holds more, or is open and empty.
+int take_then_tell(long count) {
+    take(count);
+    std::cout << '|';
+    fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    char c;
+    ssize_t n = read(STDIN_FILENO, &c, 1);
+    std::cout << (n == 0 ? "ended" : n > 0 ? "more" : errno == EAGAIN ? "open" : "error") << "\n";
     return 0;
 }
 
@@ -90,6 +103,8 @@ int main(int argc, char* argv[]) {
         return describe_input();
     if (mode == "env")
         return list_probe_variables();
+    if (mode.rfind("tell", 0) == 0)
+        return take_then_tell(std::atol(mode.c_str() + 4));
     if (mode.rfind("take", 0) == 0)
         return take(std::atol(mode.c_str() + 4));
     if (mode == "sigpipe") {

@@ -237,6 +237,36 @@ TEST(HarnessRunProgram, ClosesStandardOutputAfterSoManyBytes) {
     EXPECT_EQ(r.signal, SIGPIPE);
 }
 
+// A reader gone before the child's first write: that write fails at once.
+TEST(HarnessRunProgram, ClosesStandardOutputBeforeTheChildStarts) {
+    run_result r = run_program("harness_probe", probe_mode("flood-checked", output_closed()));
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "harness_probe: Broken pipe\n");
+    EXPECT_EQ(r.exit_code, 4);
+}
+
+// Held open, standard input gives the input and then nothing, without ending.
+TEST(HarnessRunProgram, HoldsStandardInputOpenAfterTheInputWhenAsked) {
+    const struct {
+        run_options options;
+        const char* mode; // how many bytes the probe takes before it tells
+        const char* seen;
+    } cases[] = {
+        {with_input("abcd"), "tell3", "abc|more\n"},
+        {with_input("abc"), "tell3", "abc|ended\n"},
+        {input_held_open("abc"), "tell3", "abc|open\n"},
+        {input_held_open(), "tell0", "|open\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seen);
+        run_result r = run_program("harness_probe", probe_mode(c.mode, c.options));
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.out, c.seen);
+        EXPECT_EQ(r.exit_code, 0);
+    }
+}
+
 TEST(HarnessSameText, TellsEqualAndDifferentTexts) {
     EXPECT_TRUE(same_text("\xc4\xe3\xba\xc3", "你好"));
     EXPECT_FALSE(same_text("\xc4\xe3\xba\xc3", "你"));
