@@ -1,7 +1,7 @@
 #include "consoletext.h"
 
-#include <cstdio>
-#include <cstring>
+#include "stdoutbuf.h"
+
 #include <iostream>
 
 const char* console_bytes(const console_text& text) {
@@ -9,12 +9,7 @@ const char* console_bytes(const console_text& text) {
 }
 
 void write_console_text(const console_text& text) {
-    if (!console_takes_characters()) {
-        std::cout << console_bytes(text);
-        return;
-    }
-    // What std::cout holds comes first on the screen.
-    if (!std::cout.flush() || std::fflush(stdout) != 0 ||
-        !write_gbk_to_console(text.gbk, std::strlen(text.gbk)))
-        std::cout.setstate(std::ios::badbit);
+    // A Windows console is given the text as characters by the buffer under std::cout.
+    watch_standard_output();
+    std::cout << console_bytes(text);
 }

@@ -28,8 +28,7 @@ bool console_takes_characters();
 // console_takes_characters() says yes.
 bool write_gbk_to_console(const char* gbk, std::size_t size);
 
-// Writes `text` to standard output, after whatever std::cout holds: the form console_bytes picks,
-// through std::cout. A Windows console is given the text as characters instead, which it shows
-// right whatever its code page. A write that fails leaves std::cout failed, as one through it
-// would.
+// Writes `text` to standard output through std::cout, in the form console_bytes picks. A Windows
+// console is given it as characters (see stdoutbuf.h), which it shows right whatever its code
+// page.
 void write_console_text(const console_text& text);

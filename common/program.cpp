@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "stdoutbuf.h"
+
 #include <iostream>
 
 namespace {
@@ -10,6 +12,7 @@ const char* name_of_program = "program";
 
 void set_program_name(const char* name) {
     name_of_program = name;
+    watch_standard_output();
 }
 
 const char* program_name() {
@@ -17,6 +20,15 @@ const char* program_name() {
 }
 
 void report_error(const std::string& what) {
+    report_error(what.c_str());
+}
+
+void report_error(const char* what) {
     std::cout.flush();
+    // On a terminal the line must not run on from output that ended without a line end: after
+    // a prompt, or a counter that waits for the next number. Pipes and files get the bytes as
+    // ever.
+    if (output_line_open())
+        std::cerr << '\n';
     std::cerr << name_of_program << ": " << what << '\n';
 }

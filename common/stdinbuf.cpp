@@ -1,6 +1,7 @@
 #include "stdinbuf.h"
 
 #include "program.h"
+#include "stdoutbuf.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,19 +9,99 @@
 #include <locale>
 #include <string>
 
+namespace {
+
+// Whether the first `size` bytes read could be the start of `mark`, or hold it whole.
+bool could_be(const char* bytes, std::size_t size, const char* mark) {
+    std::size_t length = std::strlen(mark);
+    return std::memcmp(bytes, mark, size < length ? size : length) == 0;
+}
+
+// Editors on the programs' target save text with these at its start.
+const char utf8_mark[] = "\xef\xbb\xbf";
+const char utf16_marks[][3] = {"\xff\xfe", "\xfe\xff"};
+
+} // namespace
+
+void stdin_buffer::take_only_what_is_used() {
+    switch (standard_input_kind()) {
+    case input_terminal:
+        break;
+    case input_seekable:
+        seekable_ = true;
+        break;
+    case input_stream:
+        // A word is at most a hundred bytes or so: reading them one by one costs nothing here.
+        read_size_ = 1;
+        break;
+    }
+}
+
+void stdin_buffer::give_back() {
+    std::size_t unread = static_cast<std::size_t>(egptr() - gptr());
+    if (seekable_ && unread > 0)
+        seek_standard_input_back(unread);
+    setg(bytes_, bytes_, bytes_);
+}
+
+bool stdin_buffer::read_more(std::size_t kept) {
+    // Where nothing is typed yet when the program has written all and begins to wait, the echo
+    // of what the user types comes after its output on the screen. A line typed ahead may have
+    // been echoed before it.
+    bool typed_after_output = typing_echoes_on_output_terminal() && !standard_input_waiting();
+    std::size_t room = sizeof bytes_ - kept;
+    long n = read_standard_input(bytes_ + kept, read_size_ < room ? read_size_ : room);
+    if (n <= 0) {
+        ended_ = true;
+        // A failure that left errno at 0 is still no end of input.
+        error_ = n < 0 ? (errno != 0 ? errno : EIO) : 0;
+        setg(bytes_, bytes_, bytes_ + kept);
+        return false;
+    }
+    std::size_t size = kept + static_cast<std::size_t>(n);
+    setg(bytes_, bytes_, bytes_ + size);
+    if (typed_after_output)
+        note_typed_after_output(bytes_[size - 1]);
+    return true;
+}
+
+bool stdin_buffer::read_start() {
+    started_ = true;
+    std::size_t have = 0;
+    for (;;) {
+        for (const char* mark : utf16_marks) {
+            if (have >= 2 && could_be(bytes_, have, mark)) {
+                ended_ = true;
+                error_ = utf16_input;
+                setg(bytes_, bytes_, bytes_);
+                return false;
+            }
+        }
+        bool utf8 = could_be(bytes_, have, utf8_mark);
+        if (utf8 && have >= 3) {
+            setg(bytes_, bytes_ + 3, bytes_ + have);
+            return true;
+        }
+        bool utf16 =
+            could_be(bytes_, have, utf16_marks[0]) || could_be(bytes_, have, utf16_marks[1]);
+        if (!utf8 && !utf16)
+            return true;
+        // Not yet told: one more read, which may end the input with the start of a mark.
+        if (!read_more(have))
+            return have > 0;
+        have = static_cast<std::size_t>(egptr() - bytes_);
+    }
+}
+
 stdin_buffer::int_type stdin_buffer::underflow() {
     if (gptr() < egptr())
         return traits_type::to_int_type(*gptr());
     if (ended_)
         return traits_type::eof();
-    long n = read_standard_input(bytes_, sizeof bytes_);
-    if (n <= 0) {
-        ended_ = true;
-        // A failure that left errno at 0 is still no end of input.
-        error_ = n < 0 ? (errno != 0 ? errno : EIO) : 0;
+    if (!started_ && read_start() && gptr() < egptr())
+        return traits_type::to_int_type(*gptr());
+    if (ended_ || !read_more(0))
         return traits_type::eof();
-    }
-    setg(bytes_, bytes_, bytes_ + n);
     return traits_type::to_int_type(*gptr());
 }
 
@@ -36,11 +117,19 @@ struct standard_stream {
     }
 };
 
+standard_stream& standard() {
+    static standard_stream input;
+    return input;
+}
+
 } // namespace
 
 std::istream& standard_input() {
-    static standard_stream input;
-    return input.stream;
+    return standard().stream;
+}
+
+stdin_buffer& standard_input_buffer() {
+    return standard().buffer;
 }
 
 int input_error(const std::istream& in) {
@@ -49,6 +138,9 @@ int input_error(const std::istream& in) {
 }
 
 int report_read_error(int error) {
-    report_error(std::string("read error on standard input: ") + std::strerror(error));
+    if (error == utf16_input)
+        report_error("input is UTF-16; save it as plain text (ANSI or UTF-8)");
+    else
+        report_error(std::string("read error on standard input: ") + std::strerror(error));
     return 1;
 }

@@ -8,23 +8,50 @@
 #include <istream>
 #include <streambuf>
 
+// The error() of an input that starts with a UTF-16 byte-order mark. Such text holds a zero
+// byte after every digit and letter: nothing in it can be read as a number or a word, and the
+// user must hear why rather than be shown a word of odd bytes. No system error has this number.
+constexpr int utf16_input = -16;
+
 class stdin_buffer : public std::streambuf {
   public:
-    // The system's error number of the read that failed, or 0 while none has. A failed read
-    // ends the input for good: a retry would meet the same fault, or lose bytes in between.
+    // The system's error number of the read that failed, utf16_input, or 0 while none has. A
+    // failed read ends the input for good: a retry would meet the same fault, or lose bytes in
+    // between.
     [[nodiscard]] int error() const {
         return error_;
     }
+
+    // From now on the buffer takes no more of the input than the program uses, so that whatever
+    // follows is left to the next reader of standard input (a shell's `read`, the next command
+    // of a script): from a pipe a byte at a time; from an input that can seek, a block at a
+    // time, handing back the rest through give_back(); from a terminal a line at a time, as
+    // ever, so that what was typed after the part used goes with it and never reaches the shell
+    // as a command. Called before the first read.
+    void take_only_what_is_used();
+    // An input that can seek is set back to just after the last byte taken; whatever else was
+    // read and not taken is dropped.
+    void give_back();
 
   protected:
     int_type underflow() override;
 
   private:
+    // One read, into the buffer after the `kept` bytes at its start; false at the end of the
+    // input or on an error, which it notes.
+    bool read_more(std::size_t kept);
+    // The first read: a UTF-8 byte-order mark at the very start is no part of the input, a
+    // UTF-16 one ends it. Reads only as far as it takes to tell.
+    bool read_start();
+
     // Enough for any line a person types and a pipe's usual burst; the programs never hold more
     // of their input than this.
     char bytes_[4096] = {};
-    int error_ = 0;
+    std::size_t read_size_ = sizeof bytes_;
+    bool seekable_ = false;
+    bool started_ = false;
     bool ended_ = false;
+    int error_ = 0;
 };
 
 // One call of the system's read on standard input: the count of bytes read, 0 at the end of the
@@ -32,13 +59,24 @@ class stdin_buffer : public std::streambuf {
 // a CR LF arrives as a line feed, as it does through std::cin.
 long read_standard_input(char* into, std::size_t size);
 
+// What standard input is, for stdin_buffer::take_only_what_is_used.
+enum input_kind { input_terminal, input_seekable, input_stream };
+input_kind standard_input_kind();
+// Moves standard input's place back by `count` bytes; false when it cannot.
+bool seek_standard_input_back(std::size_t count);
+// Whether standard input has something to read at once: on a terminal, a whole line typed ahead
+// (or, where lines are not gathered, a key).
+bool standard_input_waiting();
+
 // The process's standard input as a stream in the classic locale, tied to standard output so
 // that whatever was written is flushed before each read.
 std::istream& standard_input();
+stdin_buffer& standard_input_buffer();
 
-// The error number of the read that failed on `in`, or 0 when none failed (or `in` does not read
-// standard input through a stdin_buffer).
+// The error number of the read that failed on `in` (or utf16_input), 0 when none failed (or
+// `in` does not read standard input through a stdin_buffer).
 int input_error(const std::istream& in);
 
-// Writes "read error on standard input: REASON" and returns the exit status 1.
+// Writes the message for input_error's answer, "read error on standard input: REASON" or the one
+// that says the input is UTF-16, and returns the exit status 1.
 int report_read_error(int error);

@@ -1,6 +1,8 @@
 #include "stdinbuf.h"
 
 #include <cerrno>
+#include <poll.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 long read_standard_input(char* into, std::size_t size) {
@@ -10,4 +12,19 @@ long read_standard_input(char* into, std::size_t size) {
         if (n >= 0 || errno != EINTR)
             return static_cast<long>(n);
     }
+}
+
+input_kind standard_input_kind() {
+    if (isatty(STDIN_FILENO) == 1)
+        return input_terminal;
+    return lseek(STDIN_FILENO, 0, SEEK_CUR) >= 0 ? input_seekable : input_stream;
+}
+
+bool seek_standard_input_back(std::size_t count) {
+    return lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR) >= 0;
+}
+
+bool standard_input_waiting() {
+    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    return poll(&input, 1, 0) > 0;
 }

@@ -99,6 +99,8 @@ const char* fault_message(tbt_fault_kind kind) {
         return "second label outside every parenthesis";
     case tbt_too_deep:
         return "more than 50 parentheses open";
+    case tbt_nul_byte:
+        return "NUL byte (\\x00)";
     case tbt_ok:
         break;
     }

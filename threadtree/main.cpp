@@ -5,7 +5,7 @@
 #include "writecheck.h"
 
 #include <cctype>
-#include <iomanip>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -25,12 +25,37 @@ const program_help help = {
     "  writes the prompt, then DBEACF\n",
 };
 
-// The buffer holds 99 bytes and the NUL; a longer word is refused rather than cut, since a cut
-// word would describe another tree.
-bool read_word(std::istream& in, char (&str)[tbt_word_max + 1]) {
-    in >> std::setw(sizeof str) >> str;
-    int next = in.peek();
-    return next == std::char_traits<char>::eof() || std::isspace(next) != 0;
+// Takes the word and the one byte of white space that ends it, and no more, so that whatever
+// follows is left to the next reader of standard input. The buffer holds 99 bytes and the NUL; a
+// longer word is refused rather than cut, since a cut word would describe another tree. Gives
+// the word's length, or -1 for a longer word.
+int read_word(std::istream& in, char (&str)[tbt_word_max + 1]) {
+    using traits = std::char_traits<char>;
+    auto space = [](int c) { return c != traits::eof() && std::isspace(c) != 0; };
+    while (space(in.peek()))
+        in.get();
+    int size = 0;
+    for (int c = in.peek(); c != traits::eof() && !space(c); c = in.peek()) {
+        if (size == tbt_word_max)
+            return -1;
+        str[size++] = traits::to_char_type(in.get());
+    }
+    str[size] = '\0';
+    if (in.peek() != traits::eof())
+        in.get();
+    return size;
+}
+
+// A NUL byte would end the word early for the parser, which reads up to the first NUL: the
+// tree that stood before it would pass for the whole word.
+tbt_fault nul_fault(const char* str, int size) {
+    tbt_fault fault;
+    const void* nul = std::memchr(str, '\0', static_cast<std::size_t>(size));
+    if (nul != nullptr) {
+        fault.kind = tbt_nul_byte;
+        fault.at = static_cast<int>(static_cast<const char*>(nul) - str) + 1;
+    }
+    return fault;
 }
 
 int refuse(const tbt_fault& fault) {
@@ -44,19 +69,26 @@ int refuse(const tbt_fault& fault) {
 int main(int argc, char* argv[]) {
     start_program(PROGRAM_NAME, argc, argv, help);
     write_console_text(tbt_prompt);
+    // A prompt that did not arrive is told at once, not after the user has typed a tree.
+    if (!std::cout.flush())
+        return output_failed();
     char str[tbt_word_max + 1] = "";
     std::istream& in = standard_input();
-    bool whole = read_word(in, str);
+    standard_input_buffer().take_only_what_is_used();
+    int size = read_word(in, str);
+    standard_input_buffer().give_back();
     // A word cut short by a read error is not the word the user gave.
     if (input_error(in) != 0)
         return report_read_error(input_error(in));
-    if (!whole) {
+    if (size < 0) {
         report_error("word longer than " + std::to_string(tbt_word_max) + " bytes");
         return 1;
     }
     tbtnode* b = nullptr;
     tbt_fault fault;
     creattbt(b, str, &fault);
+    if (fault.kind == tbt_ok)
+        fault = nul_fault(str, size);
     if (fault.kind != tbt_ok)
         return refuse(fault);
     tbtnode* head = creatthread(b);

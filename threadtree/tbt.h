@@ -21,7 +21,8 @@ enum tbt_fault_kind {
     tbt_unmatched_close, // a ")" with no open parenthesis, followed by "(" or a label
     tbt_open_before_label,
     tbt_label_outside, // a second label outside every parenthesis
-    tbt_too_deep       // more than 50 parentheses open at once
+    tbt_too_deep,      // more than 50 parentheses open at once
+    tbt_nul_byte       // a NUL byte in the word, which the parser would take for its end
 };
 
 struct tbt_fault {

@@ -1,9 +1,11 @@
 #include "numread.h"
 #include "stdinbuf.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -75,6 +77,135 @@ TEST(StdinBuffer, TellsAReadErrorFromTheEndOfTheInput) {
         // Once ended, the input stays ended the same way.
         EXPECT_EQ(read_number(in, value, failure), c.ends);
         EXPECT_EQ(buffer.error(), c.error);
+    }
+}
+
+int file_holding(const std::string& bytes) {
+    std::string path = ::testing::TempDir() + "stdinbuf_XXXXXX";
+    int fd = mkstemp(&path[0]);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        ADD_FAILURE() << "cannot write " << path;
+    unlink(path.c_str());
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+// The ways standard input may come: the number programs read a pipe as it comes, threadtree a
+// byte at a time.
+struct source {
+    const char* why;
+    int (*open_input)(const std::string& bytes);
+    bool sparing; // read with take_only_what_is_used
+};
+
+const source sources[] = {
+    {"a file", file_holding, false},
+    {"a pipe", pipe_holding, false},
+    {"a file, taking only what is used", file_holding, true},
+    {"a pipe, taking only what is used", pipe_holding, true},
+};
+
+// Every int read from standard input holding `bytes`, at most ten, then how reading ended.
+std::string read_ints(const source& from, const std::string& bytes) {
+    standard_input_as input(from.open_input(bytes));
+    stdin_buffer buffer;
+    if (from.sparing)
+        buffer.take_only_what_is_used();
+    std::istream in(&buffer);
+    read_failure failure;
+    std::string seen;
+    for (int i = 0; i < 10; ++i) {
+        int value = 0;
+        switch (read_number(in, value, failure)) {
+        case read_ok:
+            seen += std::to_string(value) + " ";
+            continue;
+        case read_end:
+            return seen + "end";
+        case read_bad:
+            return seen + "bad " + shown_word(failure.word);
+        case read_error:
+            return seen + (failure.error == utf16_input ? "UTF-16" : "error");
+        }
+    }
+    return seen + "more";
+}
+
+const std::string utf8_mark = "\xef\xbb\xbf";
+
+const struct {
+    std::string input;
+    const char* read;
+} mark_cases[] = {
+    {utf8_mark + "12 3", "12 3 end"},
+    {utf8_mark + "\n12", "12 end"},
+    {utf8_mark, "end"},
+    // Only at the very start, and only whole.
+    {" " + utf8_mark + "1", "bad \\xef\\xbb\\xbf1"},
+    {"1 " + utf8_mark + "1", "1 bad \\xef\\xbb\\xbf1"},
+    {utf8_mark + utf8_mark + "1", "bad \\xef\\xbb\\xbf1"},
+    {"\xef\xbb"
+     "12",
+     "bad \\xef\\xbb12"},
+    {"\xef\xbb", "bad \\xef\\xbb"},
+    {"\xef", "bad \\xef"},
+    {"\xef 1", "bad \\xef"},
+    {"\xff"
+     "1",
+     "bad \\xff1"},
+    {"\xfe", "bad \\xfe"},
+    {as_utf16("12"), "UTF-16"},
+    {as_utf16("12", false), "UTF-16"},
+    {as_utf16(""), "UTF-16"},
+    {" " + as_utf16("1"), "bad \\xff\\xfe1\\x00"},
+};
+
+TEST(StdinBuffer, SkipsAUtf8MarkAtTheStartAndEndsAtAUtf16One) {
+    for (const source& from : sources) {
+        for (const auto& c : mark_cases) {
+            SCOPED_TRACE(std::string(from.why) + ": " + ::testing::PrintToString(c.input));
+            EXPECT_EQ(read_ints(from, c.input), c.read);
+        }
+    }
+}
+
+// What is left on standard input for the next reader once a word and the white space after it
+// were taken.
+std::string left_after_a_word(const source& from, const std::string& bytes) {
+    standard_input_as input(from.open_input(bytes));
+    stdin_buffer buffer;
+    if (from.sparing)
+        buffer.take_only_what_is_used();
+    std::istream in(&buffer);
+    std::string word;
+    in >> word;
+    in.get();
+    buffer.give_back();
+    std::string left;
+    char part[1024];
+    for (ssize_t n; (n = read(STDIN_FILENO, part, sizeof part)) > 0;)
+        left.append(part, static_cast<std::size_t>(n));
+    return word + "|" + left;
+}
+
+TEST(StdinBuffer, TakingOnlyWhatIsUsedLeavesTheRestToTheNextReader) {
+    const struct {
+        std::string input;
+        std::string left; // the word, "|", what the next reader gets
+    } cases[] = {
+        {"  A(B) rest\n", "A(B)|rest\n"},
+        {"A(B)\n\nrest", "A(B)|\nrest"},
+        {"A(B)", "A(B)|"},
+        {utf8_mark + "A(B) rest", "A(B)|rest"},
+        {std::string(6000, ' ') + "A " + std::string(6000, 'x'), "A|" + std::string(6000, 'x')},
+    };
+    for (const source& from : sources) {
+        if (!from.sparing)
+            continue;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(from.why) + ": " + c.left.substr(0, 20));
+            EXPECT_EQ(left_after_a_word(from, c.input), c.left);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "checks.h"
 #include "pty.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,11 @@ const runcase figures[] = {
     {"two counts on one line", "hashsteps", "2 1\n", " # # \n  # \n # \n", nullptr, 0},
     {"zero and negative counts", "hashsteps", "-1\n0\n1\n", " # \n", nullptr, 0},
     {"empty input", "hashsteps", "", "", nullptr, 0},
+    // Editors on the target system start a text with a UTF-8 byte-order mark.
+    {"a byte-order mark before the count", "hashpyramid", "\xef\xbb\xbf+1\n", pyramid1, nullptr, 0},
+    {"a byte-order mark, then a line end", "hashsteps", "\xef\xbb\xbf\r\n1\r\n", " # \n", nullptr,
+     0},
+    {"only a byte-order mark", "hashsteps", "\xef\xbb\xbf", "", nullptr, 0},
 };
 
 TEST(PatternsEndToEnd, WritesFigureOfEachCount) {
@@ -103,6 +109,11 @@ const runcase badwords[] = {
     {"a lone sign", "hashsteps", "2 +\n", " # # \n  # \n", "hashsteps: not a number: +", 1},
     {"above the int range", "hashsteps", "99999999999\n", "",
      "hashsteps: not a number: 99999999999", 1},
+    // A byte-order mark is one only at the very start, and only whole.
+    {"a byte-order mark after a count", "hashsteps", "1 \xef\xbb\xbf+1\n", " # \n",
+     "hashsteps: not a number: \\xef\\xbb\\xbf+1", 1},
+    {"the start of a byte-order mark", "hashpyramid", "\xef+1\n", "",
+     "hashpyramid: not a number: \\xef+1", 1},
 };
 
 TEST(PatternsEndToEnd, EndsAtWordThatIsNotInt) {
@@ -125,6 +136,7 @@ struct hostile_case {
 };
 
 const std::string steps3 = " # # # \n  # # \n   # \n";
+const char utf16_message[] = "input is UTF-16; save it as plain text (ANSI or UTF-8)";
 
 // Built when the test runs, not when the executable starts: some inputs are large.
 std::vector<hostile_case> hostile_cases() {
@@ -141,6 +153,9 @@ std::vector<hostile_case> hostile_cases() {
          "not a number: 1111111111111111111111111111111111111111...", ""},
         {"a long run of white space before a count",
          with_input(std::string(huge, ' ') + "\n3\n", capped(cap)), pyramid3, steps3, nullptr, ""},
+        // Text saved as UTF-16: a zero byte beside every digit.
+        {"UTF-16, low byte first", with_input(as_utf16("+3\n")), "", "", utf16_message, ""},
+        {"UTF-16, high byte first", with_input(as_utf16("+3\n", false)), "", "", utf16_message, ""},
         {"a directory", input_from_file("/"), "", "",
          "read error on standard input: ", "Is a directory"},
         {"no standard input", input_closed(), "", "",

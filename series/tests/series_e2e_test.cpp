@@ -1,5 +1,6 @@
 #include "checks.h"
 #include "pty.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,10 @@ const run_case answer_cases[] = {
     {"3-1 2.5", "1.9502129\n19-0.71828183\n121.917915\n18", "1.9502129\n-0.71828183\n1.917915\n"},
     {"", "", ""},
     {" \n\t\n", "", ""},
+    // Editors on the target system start a text with a UTF-8 byte-order mark.
+    {"\xef\xbb\xbf-1\n", "-0.71828183\n12", "-0.71828183\n"},
+    {"\xef\xbb\xbf\r\n10\r\n", "1.9999546\n41", "1.9999546\n"},
+    {"\xef\xbb\xbf", "", ""},
 };
 
 TEST(SeriesEndToEnd, AnswersEveryNumberUntilTheInputEnds) {
@@ -76,6 +81,9 @@ const bad_case bad_cases[] = {
     {"nan\n", "", "", "nan"},
     {"10 - 1\n", "1.9999546\n41", "1.9999546\n", "-"},
     {"-1 1e-9 --1\n", "-0.71828183\n121\n1", "-0.71828183\n1\n", "--1"},
+    // A byte-order mark is one only at the very start, and only whole.
+    {"1 \xef\xbb\xbf-1\n", "1.6321206\n12", "1.6321206\n", "\\xef\\xbb\\xbf-1"},
+    {"\xef\xbb-1\n", "", "", "\\xef\\xbb-1"},
 };
 
 TEST(SeriesEndToEnd, StopsAtTheFirstWordThatIsNotANumber) {
@@ -102,6 +110,8 @@ struct hostile_case {
     const char* reason; // the system's reason for the failure at the end of that line, or ""
 };
 
+const char utf16_message[] = "input is UTF-16; save it as plain text (ANSI or UTF-8)";
+
 // Built when the test runs, not when the executable starts: some inputs are large.
 std::vector<hostile_case> hostile_cases() {
     // Far beyond the cap: read whole, any of these words could not be held.
@@ -121,6 +131,9 @@ std::vector<hostile_case> hostile_cases() {
         {"a long run of white space before a number",
          with_input(std::string(huge, '\n') + "3\n", capped(cap)), "1.9502129\n19", "1.9502129\n",
          nullptr, ""},
+        // Text saved as UTF-16: a zero byte beside every digit.
+        {"UTF-16, low byte first", with_input(as_utf16("-1\n")), "", "", utf16_message, ""},
+        {"UTF-16, high byte first", with_input(as_utf16("-1\n", false)), "", "", utf16_message, ""},
         {"a directory", input_from_file("/"), "", "",
          "read error on standard input: ", "Is a directory"},
         {"no standard input", input_closed(), "", "",

@@ -1,9 +1,12 @@
 #include "checks.h"
 #include "pty.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -37,6 +40,10 @@ const walk_case walk_cases[] = {
     {"#(1,2)\n", "1#2"},
     {"", ""},
     {"   \n\n", ""},
+    // Editors on the target system start a text with a UTF-8 byte-order mark.
+    {"\xef\xbb\xbfX(Y,Z)\n", "YXZ"},
+    {"\xef\xbb\xbf\r\n  A\r\n", "A"},
+    {"\xef\xbb\xbf", ""},
     // The longest word the buffer takes: 99 bytes, 49 parentheses open at once.
     {"A" +
          [] {
@@ -80,6 +87,19 @@ const refusal_case refusal_cases[] = {
      "threadtree: malformed tree: more than 50 parentheses open at byte 52"},
     {std::string(100, 'A') + "\n", "threadtree: word longer than 99 bytes"},
     {"A(" + std::string(200, 'B') + ")", "threadtree: word longer than 99 bytes"},
+    // The parser would take a NUL for the end of the word, and the tree before it for the whole.
+    {std::string("A(B,\0C)\n", 8), "threadtree: malformed tree: NUL byte (\\x00) at byte 5"},
+    {std::string("\0A(B)\n", 6), "threadtree: malformed tree: NUL byte (\\x00) at byte 1"},
+    {std::string("A\0", 2), "threadtree: malformed tree: NUL byte (\\x00) at byte 2"},
+    {std::string("A(B)C\0", 6),
+     "threadtree: malformed tree: second label outside every parenthesis at byte 5"},
+    // A byte-order mark is one only at the very start, and only whole.
+    {" \xef\xbb\xbfX\n",
+     "threadtree: malformed tree: second label outside every parenthesis at byte 2"},
+    {"\xef\xbbX\n", "threadtree: malformed tree: second label outside every parenthesis at byte 2"},
+    // Text saved as UTF-16: a zero byte after every letter.
+    {as_utf16("A(B)\n"), "threadtree: input is UTF-16; save it as plain text (ANSI or UTF-8)"},
+    {as_utf16("A", false), "threadtree: input is UTF-16; save it as plain text (ANSI or UTF-8)"},
 };
 
 class ThreadtreeRefusalEndToEnd : public ::testing::TestWithParam<refusal_case> {};
@@ -130,6 +150,116 @@ TEST(ThreadtreeOutputEndToEnd, AFullDiskIsAnErrorNotSuccess) {
     run_options o;
     o.input = "A(B,C)\n";
     expect_write_error("threadtree", o);
+}
+
+// A prompt that cannot be shown is told at once, while the input is still open and empty: the
+// user is not left to type a tree for nothing.
+TEST(ThreadtreeOutputEndToEnd, APromptThatFailsEndsTheProgramBeforeItWaits) {
+    const struct {
+        const char* why;
+        run_options options;
+        bool native_only;
+    } cases[] = {
+        {"a full disk", output_to_file("/dev/full", input_held_open()), true},
+        {"a closed pipe, SIGPIPE ignored", output_closed(input_held_open()), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.native_only && !native_run())
+            continue;
+        expect_error(run_program("threadtree", c.options), "",
+                     "threadtree: write error on standard output");
+    }
+}
+
+// threadtree takes its word and the white space that ends it, and leaves the rest of the input
+// to whoever reads standard input next: here the shell's next command, as in
+// `{ threadtree; cat; } < file`.
+struct rest_case {
+    const char* why;
+    std::string input;
+    std::string labels;
+    std::string rest; // what the next reader gets
+};
+
+void PrintTo(const rest_case& c, std::ostream* os) {
+    *os << c.why;
+}
+
+const rest_case rest_cases[] = {
+    {"a blank after the word", "A(B,C) rest", "BAC", "rest"},
+    {"white space before the word", " \n\t A(B,C)\nrest of it", "BAC", "rest of it"},
+    {"a tab after the word, then more", "A(B,C)\t\t rest", "BAC", "\t rest"},
+    {"the word at the end", "A(B,C)", "BAC", ""},
+    {"a byte-order mark before the word", "\xef\xbb\xbfX(Y,Z) rest", "YXZ", "rest"},
+    {"more after the word than one read takes", "A(B,C) " + std::string(10000, 'x'), "BAC",
+     std::string(10000, 'x')},
+    {"white space before the word longer than one read", std::string(5000, ' ') + "A rest", "A",
+     "rest"},
+    {"no word", "   ", "", ""},
+};
+
+std::string file_holding(const std::string& bytes) {
+    std::string path = ::testing::TempDir() + "threadtree_rest_XXXXXX";
+    int fd = mkstemp(&path[0]);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        ADD_FAILURE() << "cannot write " << path;
+    close(fd);
+    return path;
+}
+
+// The shell runs the program, then `cat`, on one standard input.
+std::vector<std::string> then_cat() {
+    std::vector<std::string> command = {"sh", "-c", "\"$@\"; cat", "sh"};
+    for (const std::string& word : program_command("threadtree"))
+        command.push_back(word);
+    return command;
+}
+
+class ThreadtreeRestOfInputEndToEnd : public ::testing::TestWithParam<rest_case> {};
+
+TEST_P(ThreadtreeRestOfInputEndToEnd, IsLeftToTheNextReaderOfAFile) {
+    const rest_case& c = GetParam();
+    std::string path = file_holding(c.input);
+    run_result r = run_command(then_cat(), input_from_file(path));
+    unlink(path.c_str());
+    expect_output(r, prompt_gbk + c.labels + c.rest, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_P(ThreadtreeRestOfInputEndToEnd, IsLeftToTheNextReaderOfAPipe) {
+    const rest_case& c = GetParam();
+    run_result r = run_command(then_cat(), with_input(c.input));
+    expect_output(r, prompt_gbk + c.labels + c.rest, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ThreadtreeRestOfInputEndToEnd, ::testing::ValuesIn(rest_cases));
+
+// On a terminal the word comes in the line the user typed, and the rest of that line goes with
+// it: it must not reach the shell as a command once the program has ended.
+TEST(ThreadtreeTerminalEndToEnd, TheRestOfTheTypedLineNeverReachesTheShell) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a shell on a pseudo-terminal";
+    const std::string shell_prompt = "tree> ";
+    pty_child shell =
+        pty_start_command({"bash", "--norc", "--noprofile", "-i"},
+                          {"LC_ALL=C", "TERM=dumb", "PS1=" + shell_prompt, "HISTFILE=/dev/null",
+                           "PROMPT_COMMAND=", "INPUTRC=/dev/null"});
+    ASSERT_TRUE(pty_wait_for(shell, shell_prompt, 10)) << pty_excerpt(shell);
+    pty_write(shell, program_path("threadtree") + "\n");
+    ASSERT_TRUE(pty_wait_for(shell, prompt_gbk, 10)) << pty_excerpt(shell);
+    std::size_t typed = shell.seen.size();
+    pty_write(shell, "A(B,C) echo LEAKED$((6*7))\n");
+    ASSERT_TRUE(pty_wait_for(shell, "BAC", 10, typed)) << pty_excerpt(shell);
+    // The shell takes its next command only after anything left over from the line.
+    std::size_t after = shell.seen.size();
+    pty_write(shell, "echo DONE$((6*7))\n");
+    ASSERT_TRUE(pty_wait_for(shell, "DONE42", 10, after)) << pty_excerpt(shell);
+    EXPECT_EQ(shell.seen.find("LEAKED42"), std::string::npos) << pty_excerpt(shell);
+    pty_write(shell, "exit\n");
+    pty_finish(shell, 10);
+    pty_close(shell);
 }
 
 // On a terminal the prompt must be on screen before the user types, and in the form the
