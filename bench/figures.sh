@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Measures hashpyramid and hashsteps side by side with figures_rows_ref.cpp, a plain program that
+# writes the same rows from prebuilt text, each row whole and flushed at its line end. Goal: each
+# program's median time ratio 2 or less (its time over the reference's), and the same output to
+# the byte. The output goes to /dev/null, where the writing costs least and the making of the rows
+# shows most.
+#
+# The runs of a program and its reference alternate, so that a change in the machine's load falls
+# on both alike.
+#
+#   bench/figures.sh            (REPS=N for more or fewer repetitions, COUNT=N for the figure)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build/bench
+reps=${REPS:-9}
+count=${COUNT:-20000}
+
+say() { printf '%s\n' "$*"; }
+
+build_all() {
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DSUITE_BENCH=ON >/dev/null
+    cmake --build "$build" --target hashpyramid hashsteps figures-rows-ref >/dev/null
+}
+
+now_us() {
+    local t=${EPOCHREALTIME/[.,]/}
+    printf '%s' "$((10#$t))"
+}
+
+# Microseconds one run takes, its output discarded.
+time_run() {
+    local start end
+    start=$(now_us)
+    "$@" <<<"$count" >/dev/null
+    end=$(now_us)
+    printf '%s' "$((end - start))"
+}
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'
+}
+
+rate() {
+    awk -v bytes="$1" -v us="$2" 'BEGIN { printf "%.0f", bytes / us }'
+}
+
+# compare LABEL FIGURE: the program against the reference, `reps` times, alternating which goes
+# first; prints each pair, their ratios and the median.
+compare() {
+    local label=$1 figure=$2
+    local program=$bin/$label reference=("$bin/figures-rows-ref" "$figure")
+    local bytes
+    bytes=$("$program" <<<"$count" | wc -c)
+    if cmp -s <("$program" <<<"$count") <("${reference[@]}" <<<"$count"); then
+        say "  output identical to the reference ($bytes bytes)"
+    else
+        say "  output DIFFERS from the reference"
+    fi
+    local ratios=() r a b
+    for ((r = 0; r < reps; r++)); do
+        if ((r % 2 == 0)); then
+            a=$(time_run "$program")
+            b=$(time_run "${reference[@]}")
+        else
+            b=$(time_run "${reference[@]}")
+            a=$(time_run "$program")
+        fi
+        ratios+=("$(ratio "$a" "$b")")
+        say "  $label run $((r + 1)): $a us ($(rate "$bytes" "$a") MB/s) against $b us" \
+            "($(rate "$bytes" "$b") MB/s), ratio ${ratios[-1]}"
+    done
+    local m
+    m=$(printf '%s\n' "${ratios[@]}" | median)
+    say "  $label ratios: ${ratios[*]}"
+    say "  $label median ratio: $m"
+    awk -v m="$m" 'BEGIN { exit !(m <= 2) }' && say "  goal <= 2: met" || say "  goal <= 2: NOT met"
+}
+
+build_all
+bin=$build/bin
+say "hashpyramid against prebuilt rows, a figure of $count rows ($reps repetitions)"
+compare hashpyramid pyramid
+say "hashsteps against prebuilt rows, a figure of $count rows ($reps repetitions)"
+compare hashsteps steps
