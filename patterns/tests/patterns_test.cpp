@@ -4,6 +4,9 @@
 
 #include <climits>
 #include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -14,6 +17,56 @@ TEST(PatternsFigure, StopsWritingIntoFailedStream) {
         std::ostream out(nullptr);
         figure(out, INT_MAX);
         EXPECT_TRUE(out.bad());
+    }
+}
+
+// Where the stream was flushed: the count of bytes written by then, at each flush.
+class flush_record : public std::streambuf {
+  public:
+    std::string text;
+    std::vector<std::size_t> flushed_at;
+
+  protected:
+    int_type overflow(int_type c) override {
+        text += traits_type::to_char_type(c);
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        text.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+    int sync() override {
+        flushed_at.push_back(text.size());
+        return 0;
+    }
+};
+
+// Each line end flushes, as std::endl would, and nothing else does: a row is on its way to the
+// reader as soon as it is whole.
+TEST(PatternsFigure, FlushesAtEveryLineEndAndNowhereElse) {
+    const struct {
+        const char* why;
+        figure_writer figure;
+        int n;
+        std::string text;
+        std::vector<std::size_t> flushed_at;
+    } cases[] = {
+        {"pyramid",
+         put_pyramid,
+         3,
+         std::string(58, ' ') + "#\n" + std::string(57, ' ') + "###\n" + std::string(56, ' ') +
+             "#####\n",
+         {60, 121, 183}},
+        {"steps", put_steps, 3, " # # # \n  # # \n   # \n", {8, 15, 21}},
+        {"no rows", put_steps, 0, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        flush_record record;
+        std::ostream out(&record);
+        c.figure(out, c.n);
+        EXPECT_EQ(record.text, c.text);
+        EXPECT_EQ(record.flushed_at, c.flushed_at);
     }
 }
 
