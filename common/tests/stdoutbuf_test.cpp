@@ -87,6 +87,8 @@ TEST(WholeGbkCharacters, EndsWhereACharacterEnds) {
         {"\x81\x40\xfe", 2},
         // 0x80 and 0xff lead nothing.
         {"\x80\xff", 2},
+        {"a\x80", 2},
+        {"\xff", 1},
         {"\xfe\xff", 2},
     };
     for (const auto& c : cases)
@@ -208,13 +210,13 @@ TEST(ConsoleLineBufferParts, AConsoleThatFailsFailsTheStream) {
     console_fails = true;
     console_line_buffer lines(to_console);
     std::ostream out(&lines);
-    out << "ab" << std::endl;
+    out << "ab\ncd";
     EXPECT_TRUE(out.bad());
-    // What did not arrive is not written again later.
+    // Neither what did not arrive nor what waited behind it is written later.
     console_fails = false;
     out.clear();
-    out << "cd" << std::endl;
-    EXPECT_EQ(console_calls, std::vector<std::string>{"cd\n"});
+    out << "ef" << std::endl;
+    EXPECT_EQ(console_calls, std::vector<std::string>{"ef\n"});
 }
 
 } // namespace
