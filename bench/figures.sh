@@ -79,7 +79,11 @@ compare() {
     m=$(printf '%s\n' "${ratios[@]}" | median)
     say "  $label ratios: ${ratios[*]}"
     say "  $label median ratio: $m"
-    awk -v m="$m" 'BEGIN { exit !(m <= 2) }' && say "  goal <= 2: met" || say "  goal <= 2: NOT met"
+    if awk -v m="$m" 'BEGIN { exit !(m <= 2) }'; then
+        say "  goal <= 2: met"
+    else
+        say "  goal <= 2: NOT met"
+    fi
 }
 
 build_all

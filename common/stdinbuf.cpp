@@ -38,7 +38,7 @@ void stdin_buffer::take_only_what_is_used() {
 }
 
 void stdin_buffer::give_back() {
-    std::size_t unread = static_cast<std::size_t>(egptr() - gptr());
+    auto unread = static_cast<std::size_t>(egptr() - gptr());
     if (seekable_ && unread > 0)
         seek_standard_input_back(unread);
     setg(bytes_, bytes_, bytes_);
@@ -69,21 +69,19 @@ bool stdin_buffer::read_start() {
     started_ = true;
     std::size_t have = 0;
     for (;;) {
-        for (const char* mark : utf16_marks) {
-            if (have >= 2 && could_be(bytes_, have, mark)) {
-                ended_ = true;
-                error_ = utf16_input;
-                setg(bytes_, bytes_, bytes_);
-                return false;
-            }
+        bool utf16 =
+            could_be(bytes_, have, utf16_marks[0]) || could_be(bytes_, have, utf16_marks[1]);
+        if (utf16 && have >= 2) {
+            ended_ = true;
+            error_ = utf16_input;
+            setg(bytes_, bytes_, bytes_);
+            return false;
         }
         bool utf8 = could_be(bytes_, have, utf8_mark);
         if (utf8 && have >= 3) {
             setg(bytes_, bytes_ + 3, bytes_ + have);
             return true;
         }
-        bool utf16 =
-            could_be(bytes_, have, utf16_marks[0]) || could_be(bytes_, have, utf16_marks[1]);
         if (!utf8 && !utf16)
             return true;
         // Not yet told: one more read, which may end the input with the start of a mark.

@@ -56,7 +56,7 @@ int output_watch::sync() {
 std::size_t whole_gbk_characters(const char* gbk, std::size_t size) {
     std::size_t i = 0;
     while (i < size) {
-        unsigned char c = static_cast<unsigned char>(gbk[i]);
+        auto c = static_cast<unsigned char>(gbk[i]);
         std::size_t length = c >= 0x81 && c <= 0xfe ? 2 : 1;
         if (i + length > size)
             break;
@@ -93,7 +93,7 @@ std::streamsize console_line_buffer::xsputn(const char* s, std::streamsize n) {
     std::streamsize taken = 0;
     // In parts, so that a long text never makes the pending part much longer than a line.
     while (taken < n) {
-        std::streamsize room = static_cast<std::streamsize>(line_bytes_max);
+        auto room = static_cast<std::streamsize>(line_bytes_max);
         std::streamsize part = n - taken < room ? n - taken : room;
         pending_.append(s + taken, static_cast<std::size_t>(part));
         taken += part;

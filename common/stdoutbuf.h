@@ -34,7 +34,7 @@ class output_watch : public std::streambuf {
   public:
     explicit output_watch(std::streambuf* beneath) : beneath_(beneath) {}
 
-    bool line_open() const {
+    [[nodiscard]] bool line_open() const {
         return line_open_;
     }
     void set_line_open(bool open) {
