@@ -38,6 +38,11 @@ std::string help_text(const char* name, const program_help& help) {
     return text;
 }
 
+std::string refusal_text(const char* name, const std::string& argument) {
+    return "unrecognized argument '" + shown_bytes(argument.data(), argument.size()) + "'\nTry '" +
+           name + " --help'.";
+}
+
 std::string version_text(const char* name) {
     return std::string(name) + " (" SUITE_NAME ") " SUITE_VERSION "\n" SUITE_COPYRIGHT "\n"
                                "License MIT: you may use, change and pass it on; there is NO "
@@ -46,6 +51,7 @@ std::string version_text(const char* name) {
 
 void start_program(const char* name, int argc, char* argv[], const program_help& help) {
     set_program_name(name);
+    use_standard_output();
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     start_decision decision = decide_start(arguments);
     switch (decision.choice) {
@@ -58,8 +64,7 @@ void start_program(const char* name, int argc, char* argv[], const program_help&
         std::cout << version_text(name);
         std::exit(output_status());
     case start_refuse:
-        report_error("unrecognized argument '" + decision.refused + "'\nTry '" + name +
-                     " --help'.");
+        report_error(refusal_text(name, decision.refused));
         std::exit(1);
     }
 }

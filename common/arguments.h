@@ -30,4 +30,6 @@ struct start_decision {
 };
 start_decision decide_start(const std::vector<std::string>& arguments);
 std::string help_text(const char* name, const program_help& help);
+// How the refusal names an argument: as shown_bytes shows what a user gave.
+std::string refusal_text(const char* name, const std::string& argument);
 std::string version_text(const char* name);

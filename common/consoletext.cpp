@@ -1,5 +1,8 @@
 #include "consoletext.h"
 
+#include "writecheck.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -13,8 +16,9 @@ void write_console_text(const console_text& text) {
         std::cout << console_bytes(text);
         return;
     }
-    // What std::cout holds comes first on the screen.
+    // What std::cout holds comes first on the screen. A console call that fails sets no errno.
+    errno = 0;
     if (!std::cout.flush() || std::fflush(stdout) != 0 ||
         !write_gbk_to_console(text.gbk, std::strlen(text.gbk)))
-        std::cout.setstate(std::ios::badbit);
+        note_output_error(errno);
 }

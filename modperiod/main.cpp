@@ -2,7 +2,7 @@
 #include "modperiod.h"
 #include "writecheck.h"
 
-#include <cstdio>
+#include <iostream>
 
 namespace {
 
@@ -23,8 +23,7 @@ int main(int argc, char* argv[]) {
     start_program(PROGRAM_NAME, argc, argv, help);
     residue_table table;
     std::string text = period_table(table);
-    // One write for the whole line, and no line end after it.
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
-        return output_failed();
+    // The whole line at once, and no line end after it.
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     return output_status();
 }

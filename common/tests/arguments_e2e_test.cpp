@@ -117,6 +117,16 @@ TEST(ArgumentsEndToEnd, VersionNamesTheSuiteItsReleaseAndTheLicence) {
     }
 }
 
+// An argument that holds a terminal's control sequence reaches standard error as text. (A byte
+// beyond ASCII is not tried here: Wine hands it over in another encoding.)
+TEST(ArgumentsEndToEnd, ARefusedArgumentIsShownAsText) {
+    const program_case& c = programs[10];
+    ASSERT_EQ(std::string(c.program), "hashsteps");
+    expect_error(run_with(c, {"\x1b[31mX\a\n"}), "",
+                 "hashsteps: unrecognized argument '\\x1b[31mX\\x07\\x0a'\n"
+                 "Try 'hashsteps --help'.");
+}
+
 TEST(ArgumentsEndToEnd, AnUnknownArgumentIsRefusedBeforeAnythingStarts) {
     for (const program_case& c : programs) {
         SCOPED_TRACE(c.program);
@@ -174,7 +184,7 @@ TEST(ArgumentsEndToEnd, AHelpThatCannotBeWrittenIsAnError) {
             SCOPED_TRACE(option);
             std::string name = c.program;
             expect_error(run_with(c, {option}, "/dev/full"), "",
-                         name + ": write error on standard output");
+                         name + ": write error on standard output: No space left on device");
         }
     }
 }

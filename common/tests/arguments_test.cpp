@@ -75,6 +75,33 @@ TEST(StartProgram, ComposesTheHelpAroundTheProgramsOwnParts) {
                                        "  writes a\n");
 }
 
+// An argument reaches the terminal only as text: a control byte, a byte of another encoding and
+// a backslash are written out, and a long argument is cut, so that the refusal stays one line.
+TEST(StartProgram, TheRefusalShowsTheArgumentAsText) {
+    const struct {
+        std::string argument;
+        const char* shown;
+    } cases[] = {
+        {"--bogus", "--bogus"},
+        {"", ""},
+        {"\x1b[31mX", "\\x1b[31mX"},
+        {"a\nb", "a\\x0ab"},
+        {"a\rb\tc", "a\\x0db\\x09c"},
+        {"\x7f", "\\x7f"},
+        {"\xca\xe4", "\\xca\\xe4"},
+        {"C:\\dir", "C:\\\\dir"},
+        {"it's", "it's"},
+        {std::string(40, 'x'), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+        {std::string(41, 'x'), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+        {std::string(39, 'x') + "\x01", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(refusal_text("prog", c.argument),
+                  std::string("unrecognized argument '") + c.shown + "'\nTry 'prog --help'.");
+    }
+}
+
 TEST(StartProgram, VersionNamesTheProgramTheSuiteAndTheLicence) {
     EXPECT_EQ(version_text("prog"),
               "prog (consolesuite) " SUITE_VERSION "\n"
