@@ -25,6 +25,7 @@ struct run_options {
                                           // environment, or replacing one; "NAME" removes it
     unsigned long long address_space = 0; // nonzero: soft and hard RLIMIT_AS of the child
     std::string stdout_file; // nonempty: standard output goes to this existing file (/dev/full)
+    std::string directory;   // nonempty: the child starts in this folder, or fails as for a file
 
     // The hostile ends of a run: see the helpers below. A file that cannot be opened fails the
     // child before the program starts: status 127, and on standard error "harness: cannot open
@@ -62,6 +63,8 @@ std::string program_path(const std::string& name);
 // The command that starts `name`: E2E_RUNNER's words, then the program's path.
 std::vector<std::string> program_command(const std::string& name);
 run_result run_program(const std::string& name, const run_options& options);
+// The same for any command, `argv[0]` looked up in PATH: a shell that runs a line as typed.
+run_result run_command(const std::vector<std::string>& argv, const run_options& options);
 run_result run_program(const std::string& name, const std::string& input);
 
 // False when the programs run under E2E_RUNNER: cases that need POSIX (a pseudo-terminal,
