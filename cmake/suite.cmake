@@ -32,7 +32,8 @@ endfunction()
 #
 # Every program is compiled with PROGRAM_NAME, its own name, for its messages; it is installed,
 # and listed in the build's programs.txt. A program's main is main.cpp in a family of one program
-# (or of one program built twice, as the game is), main_VARIANT.cpp in a family of several.
+# (or of one program built twice, as the game is), main_VARIANT.cpp in a family of several. Its
+# property SUITE_FAMILY lists its family's programs.
 function(suite_family family)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARY;PLATFORM;LINK;PROGRAMS")
     set(library ${family}_lib)
@@ -56,6 +57,7 @@ function(suite_family family)
         list(APPEND programs ${program})
     endforeach()
     set_property(TARGET ${library} PROPERTY SUITE_PROGRAMS ${programs})
+    set_property(TARGET ${programs} PROPERTY SUITE_FAMILY ${programs})
     set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${programs})
 endfunction()
 
