@@ -11,6 +11,11 @@ else()
     set(SUITE_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
 endif()
 
+# Folders made by an install are open to everyone, whatever the umask of the person installing:
+# a package built under umask 077 would otherwise hide its documents from every other user.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # Platform code sits behind one header per concern, with CONCERN_posix.cpp and
 # CONCERN_windows.cpp beside it; the build, not the preprocessor, picks the one for the platform
 # built for.
