@@ -12,10 +12,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fourteen small console programs: tables, figures, a game")
 # Debugging symbols stay out: a user runs the programs, nobody debugs them from a package.
 set(CPACK_STRIP_FILES ON)
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${suite_texts}/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${suite_texts}/changelog
+    ${suite_texts}/README)
 
 if(WIN32)
     # Unzipping gives one folder named after the package: the programs, and beside them what a
@@ -65,9 +64,40 @@ find_program(GZIP gzip REQUIRED)
 file(COPY ${suite_texts}/changelog DESTINATION ${CMAKE_CURRENT_BINARY_DIR})
 execute_process(COMMAND ${GZIP} -9nf ${CMAKE_CURRENT_BINARY_DIR}/changelog
     COMMAND_ERROR_IS_FATAL ANY)
+# The README of someone who uses the installed programs (the developers' README.md speaks of
+# the sources); compressed, as Debian has every document over 4 KiB.
+configure_file(${suite_texts}/README README @ONLY)
+set(readme ${CMAKE_CURRENT_BINARY_DIR}/README)
+file(SIZE ${readme} readme_size)
+if(readme_size GREATER 4096)
+    execute_process(COMMAND ${GZIP} -9nf ${readme} COMMAND_ERROR_IS_FATAL ANY)
+    set(readme ${readme}.gz)
+else()
+    file(REMOVE ${readme}.gz)
+endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/copyright
+install(FILES ${readme} ${CMAKE_CURRENT_BINARY_DIR}/copyright
     ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Installed under the package's own names, the programs carry no note of the compilers that
+# built them (the .comment section) once stripped.
+get_property(suite_programs GLOBAL PROPERTY SUITE_PROGRAMS)
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        foreach(program ${suite_programs})
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+    endif()")
+
+# A package always has its manual pages: cpack stops, naming what is missing, before it makes
+# one without them. What it staged gets the modes of a package whatever the umask was.
+configure_file(${suite_texts}/before-packing.cmake.in before-packing.cmake @ONLY)
+configure_file(${suite_texts}/staged.cmake.in staged.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/before-packing.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/staged.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(SUITE_MAINTAINER "${PROJECT_NAME} authors <${PROJECT_NAME}-authors@example.org>"
@@ -82,7 +112,7 @@ from standard input (the game reads single key presses) and write plain text:
   threadtree       threads a binary tree and prints its labels in order
   shooter          a shooting game drawn with characters (shooter2: a second
                    build of it)
-  modperiod        the Fibonacci period modulo every prime below 10000
+  modperiod        the Fibonacci periods modulo the primes to 9999, up to 9998
   series-pretest   an alternating power series summed for each number read
   series-posttest  the same, adding the first term before any test
   multab-full      the 9 x 9 multiplication table, and its lower and upper

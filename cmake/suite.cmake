@@ -11,6 +11,11 @@ else()
     set(SUITE_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
 endif()
 
+# Folders made by an install are open to everyone, whatever the umask of the person installing:
+# a package built under umask 077 would otherwise hide its documents from every other user.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 # Platform code sits behind one header per concern, with CONCERN_posix.cpp and
 # CONCERN_windows.cpp beside it; the build, not the preprocessor, picks the one for the platform
 # built for.
@@ -32,7 +37,8 @@ endfunction()
 #
 # Every program is compiled with PROGRAM_NAME, its own name, for its messages; it is installed,
 # and listed in the build's programs.txt. A program's main is main.cpp in a family of one program
-# (or of one program built twice, as the game is), main_VARIANT.cpp in a family of several.
+# (or of one program built twice, as the game is), main_VARIANT.cpp in a family of several. Its
+# property SUITE_FAMILY lists its family's programs.
 function(suite_family family)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARY;PLATFORM;LINK;PROGRAMS")
     set(library ${family}_lib)
@@ -56,6 +62,7 @@ function(suite_family family)
         list(APPEND programs ${program})
     endforeach()
     set_property(TARGET ${library} PROPERTY SUITE_PROGRAMS ${programs})
+    set_property(TARGET ${programs} PROPERTY SUITE_FAMILY ${programs})
     set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${programs})
 endfunction()
 

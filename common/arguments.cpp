@@ -24,18 +24,29 @@ start_decision decide_start(const std::vector<std::string>& arguments) {
     return {first == "--help" ? start_help : start_version, ""};
 }
 
-std::string help_text(const char* name, const program_help& help) {
+std::string help_text(const char* name, const program_help& help, help_shell shell) {
     std::string text = std::string("Usage: ") + name + " [--help | --version]\n";
     text += std::string(help.summary) + ".\n\n";
     text += std::string(help.details) + "\n";
     // Headings as help2man knows them: "Exit status:" becomes a subsection of the description,
-    // "Options:" and "Examples:" sections of their own, each example line set as typed.
+    // "Environment:", "Options:" and "Examples:" sections of their own, each example line set
+    // as typed.
     text += std::string("Exit status:\n") + help.statuses + "\n";
+    if (help.environment != nullptr)
+        text += std::string("Environment:\n") + help.environment + "\n";
     text += "Options:\n"
             "  --help     print this help and exit\n"
             "  --version  print the version and the licence and exit\n\n";
-    text += std::string("Examples:\n") + help.examples;
+    text += "Examples:\n";
+    text += shell == windows_cmd ? std::string("  C:\\> ") + help.example_cmd
+                                 : std::string("  $ ") + help.example;
+    text += std::string("\n") + help.result;
     return text;
+}
+
+std::string refusal_text(const char* name, const std::string& argument) {
+    return "unrecognized argument '" + shown_bytes(argument.data(), argument.size()) + "'\nTry '" +
+           name + " --help'.";
 }
 
 std::string version_text(const char* name) {
@@ -52,14 +63,13 @@ void start_program(const char* name, int argc, char* argv[], const program_help&
     case start_run:
         return;
     case start_help:
-        std::cout << help_text(name, help);
+        std::cout << help_text(name, help, native_shell);
         std::exit(output_status());
     case start_version:
         std::cout << version_text(name);
         std::exit(output_status());
     case start_refuse:
-        report_error("unrecognized argument '" + decision.refused + "'\nTry '" + name +
-                     " --help'.");
+        report_error(refusal_text(name, decision.refused));
         std::exit(1);
     }
 }

@@ -6,13 +6,26 @@
 #include <string>
 #include <vector>
 
-// What a program says about itself under --help, between the usage line and the options. Each
-// part is whole lines, each line ending in "\n"; indented lines list cases ("  0  what").
+// Where a help's example is typed: the shell of the platform the program is built for.
+enum help_shell {
+    posix_shell, // after the prompt "$ ", with the quoting of a POSIX shell
+    windows_cmd, // after the prompt "C:\> ", as cmd.exe takes it
+};
+extern const help_shell native_shell;
+
+// What a program says about itself under --help, between the usage line and the options, and the
+// one example it gives after them. Each part is whole lines, each line ending in "\n", at most
+// 79 columns and with no run of two blanks inside a sentence, which the manual page would take
+// for the gap between a term and its explanation; indented lines list cases ("  0  what"). Only
+// the example's command differs from one platform to the other.
 struct program_help {
-    const char* summary;  // one line, a sentence without its full stop: the manual page's name
-    const char* details;  // what it reads, and what it writes in which form
-    const char* statuses; // its exit statuses, one indented line or more for each
-    const char* examples; // command lines after "  $ ", each with what comes of it
+    const char* summary;     // one line, a sentence without its full stop: the manual page's name
+    const char* details;     // what it reads, and what it writes in which form
+    const char* statuses;    // its exit statuses, one indented line or more for each
+    const char* environment; // the variables that change what it does, as "  NAME  what", or null
+    const char* example;     // a command line as typed at a POSIX shell's prompt
+    const char* example_cmd; // the same command line as typed in cmd.exe
+    const char* result;      // what comes of it, indented by two blanks
 };
 
 // Names the program, as set_program_name does, and answers its command line; first thing in
@@ -29,5 +42,7 @@ struct start_decision {
     std::string refused; // the argument named in the refusal
 };
 start_decision decide_start(const std::vector<std::string>& arguments);
-std::string help_text(const char* name, const program_help& help);
+std::string help_text(const char* name, const program_help& help, help_shell shell);
+// How the refusal names an argument: as shown_bytes shows what a user gave.
+std::string refusal_text(const char* name, const std::string& argument);
 std::string version_text(const char* name);

@@ -55,26 +55,16 @@ refused_word number_window::refused() {
 }
 
 std::string shown_word(const refused_word& word) {
-    static const char hex_digits[] = "0123456789abcdef";
-    std::string shown;
-    std::size_t i = 0;
-    for (; i < word.size; ++i) {
-        auto c = static_cast<unsigned char>(word.bytes[i]);
-        std::string form(1, static_cast<char>(c));
-        if (c == '\\')
-            form = "\\\\";
-        else if (c < 0x20 || c >= 0x7f)
-            form = {'\\', 'x', hex_digits[c >> 4], hex_digits[c & 0xf]};
-        if (shown.size() + form.size() > word_shown_max)
-            break;
-        shown += form;
-    }
-    return i < word.size || word.cut ? shown + "..." : shown;
+    return shown_bytes(word.bytes, word.size, word.cut);
 }
 
 int reading_ended(read_status status, const read_failure& failure) {
     if (status == read_error)
         return report_read_error(failure.error);
+    if (status == read_range) {
+        report_error("number out of range: " + shown_word(failure.word));
+        return 1;
+    }
     if (status != read_bad)
         return output_status();
     report_error("not a number: " + shown_word(failure.word));

@@ -2,30 +2,33 @@
 
 // Reading the numbers a user types, for the programs that answer every number until the input
 // ends. Each number is taken by the stream's own extraction in the classic locale, so the stream
-// decides which forms are numbers ("+5", ".5" and "1e-400" are; "inf" and "1e400" are not for a
-// double), and the rest of a word is where the next read starts: "12abc" is 12, then "abc".
+// decides which forms are numbers ("+5", ".5" and "1e-400" are; "inf" is not for a double), and
+// the rest of a word is where the next read starts: "12abc" is 12, then "abc". A number the
+// stream reads whole but cannot hold ("1e400" for a double, "2147483648" for an int) is out of
+// range rather than not a number; one that rounds to zero ("1e-400") is a zero.
 
+#include "program.h"
 #include "stdinbuf.h"
 #include "writecheck.h"
 
 #include <cerrno>
 #include <cstddef>
 #include <istream>
+#include <limits>
 #include <locale>
 #include <ostream>
 #include <streambuf>
 #include <string>
 
-enum read_status { read_ok, read_end, read_bad, read_error };
+enum read_status { read_ok, read_end, read_bad, read_range, read_error };
 
 // A read that goes on past this many bytes is refused, whatever the stream would make of them:
 // that bounds what the stream holds for one number (it keeps a double's digits) and how long it
 // reads a word that never ends. That is dozens of times what a double's 17 significant digits
 // and an exponent take.
 constexpr std::size_t number_bytes_max = 1024;
-// The most characters of a refused word that its message shows, so that the message stays one
-// short line whatever the word holds.
-constexpr std::size_t word_shown_max = 40;
+// The most characters of a refused word that its message shows.
+constexpr std::size_t word_shown_max = shown_bytes_max;
 
 // The start of a word that a read refused, for the message.
 struct refused_word {
@@ -56,6 +59,10 @@ class number_window : public std::streambuf {
     // The word the read stopped in, from where it started: the bytes taken, then those up to the
     // next white space, as many as the message shows.
     refused_word refused();
+    // The bytes the read took, as many as the message shows: the number it found.
+    [[nodiscard]] refused_word taken() const {
+        return word_;
+    }
 
   protected:
     int_type underflow() override;
@@ -69,8 +76,9 @@ class number_window : public std::streambuf {
 };
 
 // Reads the next number as a T. On read_bad `failure.word` holds where the read stopped; on
-// read_error `failure.error` holds the reason. An allocation failure inside the stream counts
-// as a read error: the numbers after it would otherwise be lost without a word.
+// read_range the number that lies outside a T; on read_error `failure.error` holds the reason. An
+// allocation failure inside the stream counts as a read error: the numbers after it would otherwise
+// be lost without a word.
 template <typename T> read_status read_number(std::istream& in, T& value, read_failure& failure) {
     number_window window(in.rdbuf());
     if (!window.skip_white_space()) {
@@ -86,6 +94,13 @@ template <typename T> read_status read_number(std::istream& in, T& value, read_f
         failure.error = ENOMEM;
     if (failure.error != 0)
         return read_error;
+    // The stream stores a T's greatest or least value for a number it read whole but cannot hold,
+    // and zero for what is no number. A read cut short by the window was not read whole.
+    bool beyond = v == std::numeric_limits<T>::max() || v == std::numeric_limits<T>::lowest();
+    if (number.fail() && beyond && !window.overran()) {
+        failure.word = window.taken();
+        return read_range;
+    }
     if (number.fail() || window.overran()) {
         failure.word = window.refused();
         return read_bad;
@@ -96,18 +111,18 @@ template <typename T> read_status read_number(std::istream& in, T& value, read_f
 
 // The exit status for the way reading ended: at the end of the input, that of output_status
 // (0 when everything written arrived); after a refused word, the message "not a number: WORD"
-// and 1; after a read error, the message "read error on standard input: REASON" and 1.
+// or "number out of range: WORD" and 1; after a read error, the message "read error on
+// standard input: REASON" and 1.
 int reading_ended(read_status status, const read_failure& failure);
 
-// WORD as the message shows it: a byte that is not printable as \xNN and a backslash doubled,
-// so that the bytes can be told from the text; as many as fit in word_shown_max characters,
-// then "..." if the word goes on.
+// WORD as the message shows it, as shown_bytes shows what a user gave.
 std::string shown_word(const refused_word& word);
 
 // Has `answer` write to `out` its answer to every number read from `in`, until the input ends,
-// fails, or holds a word that is not a T, and returns the exit status reading_ended gives. What
-// was written is flushed before each read, so it is on the screen while the program waits; an
-// answer that does not arrive ends the program at once, with the message output_failed writes.
+// fails, or holds a word that is not a T or a number beyond a T's range, and returns the exit
+// status reading_ended gives. What was written is flushed before each read, so it is on the screen
+// while the program waits; an answer that does not arrive ends the program at once, with the
+// message output_failed writes.
 template <typename T>
 int answer_numbers(std::istream& in, std::ostream& out, void (*answer)(std::ostream&, T)) {
     T value{};

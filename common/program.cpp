@@ -32,3 +32,21 @@ void report_error(const char* what) {
         std::cerr << '\n';
     std::cerr << name_of_program << ": " << what << '\n';
 }
+
+std::string shown_bytes(const char* bytes, std::size_t size, bool more) {
+    static const char hex_digits[] = "0123456789abcdef";
+    std::string shown;
+    std::size_t i = 0;
+    for (; i < size; ++i) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        std::string form(1, static_cast<char>(c));
+        if (c == '\\')
+            form = "\\\\";
+        else if (c < 0x20 || c >= 0x7f)
+            form = {'\\', 'x', hex_digits[c >> 4], hex_digits[c & 0xf]};
+        if (shown.size() + form.size() > shown_bytes_max)
+            break;
+        shown += form;
+    }
+    return i < size || more ? shown + "..." : shown;
+}

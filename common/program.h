@@ -2,6 +2,7 @@
 
 // Who the running program is, and the one way it tells the user what went wrong.
 
+#include <cstddef>
 #include <string>
 
 // Set once, first thing in main: the name every message starts with. It also puts standard
@@ -17,3 +18,13 @@ void report_error(const std::string& what);
 // The same for a text that needs no making: it takes no memory, so that it still gets through
 // once the heap is spent, as it is at heapprobe's end.
 void report_error(const char* what);
+
+// The most characters of what a user gave that a message shows, so that the message stays one
+// short line whatever it holds.
+constexpr std::size_t shown_bytes_max = 40;
+
+// `size` bytes a user gave (a word read, an argument) as a message shows them: a byte that is not
+// printable as \xNN and a backslash doubled, so that the bytes can be told from the text and
+// none reaches the terminal as a control; as many as fit in shown_bytes_max characters, then
+// "..." if they go on, or if `more` says that there were more than these.
+std::string shown_bytes(const char* bytes, std::size_t size, bool more = false);

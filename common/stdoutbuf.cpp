@@ -1,6 +1,7 @@
 #include "stdoutbuf.h"
 
 #include "consoletext.h"
+#include "writecheck.h"
 
 #include <iostream>
 
@@ -15,9 +16,10 @@ output_watch* watch = nullptr;
 void watch_standard_output() {
     if (watch != nullptr)
         return;
-    std::streambuf* beneath = std::cout.rdbuf();
     // The run-time would hand a console the bytes one call each, and cut every Chinese character
-    // in two on the way.
+    // in two on the way. Anywhere else the bytes go down as they are, and a write that fails
+    // keeps its reason for the message.
+    std::streambuf* beneath = standard_output_buffer();
     if (console_takes_characters())
         beneath = new console_line_buffer(write_gbk_to_console);
     watch = new output_watch(beneath);

@@ -1,10 +1,37 @@
 #pragma once
 
+// Standard output as the programs write it: through std::cout, into a buffer of their own that
+// keeps the system's reason when a write fails (the C run-time's stdout would keep only the
+// fact), and checked once more at the end, so that a full disk or a closed pipe is neither taken
+// for success nor reported without its cause.
+
+#include <cstddef>
+#include <streambuf>
+
+// That buffer, made on first use: what watch_standard_output (stdoutbuf.h) puts beneath std::cout
+// wherever standard output is not a console that takes characters.
+std::streambuf* standard_output_buffer();
+
+// The system's error number of the first write to standard output that failed, or 0 while none
+// has. Once one has failed, every later write fails too: the output is already incomplete.
+int output_error();
+
 // The exit status of a program whose output is complete: 0 when all it wrote reached standard
-// output; else the message "write error on standard output" and 1, so that a full disk or a
-// closed file is not taken for success.
+// output, which is closed then, as the last check; else the message "write error on standard
+// output: REASON" and 1.
 int output_status();
 
-// Writes "write error on standard output" and returns the exit status 1: for output that failed
-// before the program's end.
+// Writes "write error on standard output: REASON" and returns the exit status 1: for output that
+// failed before the program's end. REASON is the system's words for `error`, or for the failure
+// output_error() holds; a failure that left no error number is called an input/output error.
+int output_failed(int error);
 int output_failed();
+
+// One call of the system's write on standard output: the count of bytes written, or -1 with
+// errno set. Standard output keeps the mode the run-time gives it, so on Windows a line feed
+// arrives as CR LF, as it does through the run-time's stdout.
+long write_standard_output(const char* from, std::size_t size);
+// Closes standard output: 0, or the system's error number when what was written is known only
+// now not to have arrived (some file systems report a full disk there). A descriptor that was
+// never open counts as closed: whatever was written to it has already failed.
+int close_standard_output();

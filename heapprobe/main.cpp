@@ -8,14 +8,19 @@
 namespace {
 
 const program_help help = {
-    "Count the 400-byte blocks the heap hands out before allocation fails",
+    "Count the 400-byte blocks the heap gives until it fails",
     "Reads nothing. Takes 400-byte blocks, keeping every one, until an allocation\n"
     "fails, and writes how many it got, in decimal, with no line end. Its address\n"
     "space is at most 2 GiB, that of a 32-bit Windows process; for a few seconds\n"
     "it holds all of it.\n",
     "  0  the count was written\n"
-    "  1  it could not be written, or an argument is not understood\n",
-    "  $ heapprobe\n"
+    "  1  the output could not be written, or an argument is not understood; a\n"
+    "     message says which\n"
+    "If not even the first block can be had, the run-time ends the program as it\n"
+    "ends one that fails unforeseen (abort).\n",
+    nullptr,
+    "heapprobe",
+    "heapprobe",
     "  writes a count of some millions, such as 5148229\n",
 };
 

@@ -7,14 +7,19 @@
 namespace {
 
 const program_help help = {
-    "Print the period of the Fibonacci sequence modulo every prime below 10000",
-    "Reads nothing. Writes one line, with no line end, of \"  k(p)=N\" for every\n"
-    "prime p from 3 to 9999 whose period N (the Pisano period: after N steps the\n"
-    "Fibonacci numbers modulo p start over) is at most 9998, p ascending.\n",
+    "Print the Pisano periods below 9999 of odd primes to 9999",
+    "Reads nothing. Writes one line, with no line end, of k(p)=N for every prime p\n"
+    "from 3 to 9999 whose period N is at most 9998, p ascending, each entry after\n"
+    "two blanks. N is the Pisano period of p: after N steps the Fibonacci numbers\n"
+    "modulo p start over. 1,011 of the 1,228 primes in that range have an entry.\n",
     "  0  the line was written\n"
-    "  1  it could not be written, or an argument is not understood\n",
-    "  $ modperiod\n"
-    "  writes \"  k(3)=8  k(5)=20  k(7)=16\" and so on, up to \"  k(9949)=3316\"\n",
+    "  1  the output could not be written, or an argument is not understood; a\n"
+    "     message says which\n",
+    nullptr,
+    "modperiod",
+    "modperiod",
+    "  writes k(3)=8, k(5)=20, k(7)=16 and so on up to k(9949)=3316, each after\n"
+    "  two blanks\n",
 };
 
 } // namespace

@@ -12,9 +12,13 @@ const program_help help = {
     "a factor from 1 to 9 and its products with 1 to 9; every item is\n"
     "right-aligned in a field of five columns.\n",
     "  0  the table was written\n"
-    "  1  it could not be written, or an argument is not understood\n",
-    "  $ multab-full\n"
-    "  writes the table; its third line ends \"   16   18\"\n",
+    "  1  the output could not be written, or an argument is not understood; a\n"
+    "     message says which\n",
+    nullptr,
+    "multab-full",
+    "multab-full",
+    "  writes the table; its fourth line holds 3 and then 3, 6, 9 and so on up\n"
+    "  to 27\n",
 };
 
 } // namespace

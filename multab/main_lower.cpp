@@ -7,14 +7,17 @@
 namespace {
 
 const program_help help = {
-    "Print the lower triangle of the 9 x 9 multiplication table",
+    "Print the 9 x 9 multiplication table's lower triangle",
     "Reads nothing. Writes a header line of * and 1 to 9, then nine lines, each\n"
     "a factor from 1 to 9 and its products up to its own square; every item is\n"
     "right-aligned in a field of five columns.\n",
     "  0  the table was written\n"
-    "  1  it could not be written, or an argument is not understood\n",
-    "  $ multab-lower\n"
-    "  writes the triangle; its third line is \"    2    2    4\"\n",
+    "  1  the output could not be written, or an argument is not understood; a\n"
+    "     message says which\n",
+    nullptr,
+    "multab-lower",
+    "multab-lower",
+    "  writes the lower triangle; its fourth line holds 3 and then 3, 6 and 9\n",
 };
 
 } // namespace

@@ -7,14 +7,18 @@
 namespace {
 
 const program_help help = {
-    "Print the upper triangle of the 9 x 9 multiplication table",
+    "Print the 9 x 9 multiplication table's upper triangle",
     "Reads nothing. Writes a header line of * and 1 to 9, then nine lines, each\n"
-    "a factor from 1 to 9 and its products from its own square on; every item is\n"
+    "a factor from 1 to 9 and its products from its own square on, blank fields\n"
+    "before them; every item is\n"
     "right-aligned in a field of five columns.\n",
     "  0  the table was written\n"
-    "  1  it could not be written, or an argument is not understood\n",
-    "  $ multab-upper\n"
-    "  writes the triangle; its last line holds 9 and, in the last column, 81\n",
+    "  1  the output could not be written, or an argument is not understood; a\n"
+    "     message says which\n",
+    nullptr,
+    "multab-upper",
+    "multab-upper",
+    "  writes the upper triangle; its last line holds 9, eight blank fields and 81\n",
 };
 
 } // namespace

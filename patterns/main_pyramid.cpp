@@ -12,10 +12,13 @@ const program_help help = {
     "Reads row counts from standard input until it ends and, for each, draws that\n"
     "many rows of 1, 3, 5, ... hash marks, centred on column 59; a count of 0 or\n"
     "less draws nothing.\n",
-    "  0  the input ended\n"
-    "  1  a word is not an integer, the output could not be written, or an\n"
-    "     argument is not understood; a message says which\n",
-    "  $ echo 3 | hashpyramid\n"
+    "  0  the input ended, and every figure was written\n"
+    "  1  a word is not an integer or is out of range, the input could not be read\n"
+    "     or is UTF-16, the output could not be written, or an argument is not\n"
+    "     understood; a message says which\n",
+    nullptr,
+    "echo 3 | hashpyramid",
+    "echo 3| hashpyramid",
     "  writes rows of 1, 3 and 5 marks, starting in columns 59, 58 and 57\n",
 };
 

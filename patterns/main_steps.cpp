@@ -8,16 +8,19 @@
 namespace {
 
 const program_help help = {
-    "Draw rows of hash marks that step right for each row count read",
+    "Draw rows of hash marks that step right, per count read",
     "Reads row counts from standard input until it ends and, for each, draws that\n"
     "many rows of \"# \": the first has as many marks as the count and starts in\n"
     "column 2, and each next row starts one column further right with one mark\n"
     "less; a count of 0 or less draws nothing.\n",
-    "  0  the input ended\n"
-    "  1  a word is not an integer, the output could not be written, or an\n"
-    "     argument is not understood; a message says which\n",
-    "  $ echo 3 | hashsteps\n"
-    "  writes \" # # # \", \"  # # \" and \"   # \", each on a line\n",
+    "  0  the input ended, and every figure was written\n"
+    "  1  a word is not an integer or is out of range, the input could not be read\n"
+    "     or is UTF-16, the output could not be written, or an argument is not\n"
+    "     understood; a message says which\n",
+    nullptr,
+    "echo 3 | hashsteps",
+    "echo 3| hashsteps",
+    "  writes rows of 3, 2 and 1 marks, starting in columns 2, 3 and 4\n",
 };
 
 } // namespace

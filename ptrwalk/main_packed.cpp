@@ -7,14 +7,17 @@
 namespace {
 
 const program_help help = {
-    "Walk a pointer over five integers and print what it reads, unseparated",
+    "Walk a pointer over five integers, print values joined",
     "Reads nothing. Moves a cursor over the array 10 20 30 40 50, changing one\n"
     "element through it, and writes the four values it reads, with nothing\n"
     "between them, and a line end.\n",
     "  0  the line was written\n"
-    "  1  it could not be written, or an argument is not understood\n",
-    "  $ ptrwalk-packed\n"
-    "  writes \"20505041\"\n",
+    "  1  the output could not be written, or an argument is not understood; a\n"
+    "     message says which\n",
+    nullptr,
+    "ptrwalk-packed",
+    "ptrwalk-packed",
+    "  writes 20505041\n",
 };
 
 } // namespace

@@ -8,15 +8,18 @@
 namespace {
 
 const program_help help = {
-    "Sum an alternating power series for each number read, adding a term first",
+    "Sum a series per number read, testing after each term",
     "Reads numbers x from standard input until it ends and, for each, sums the\n"
     "series 1 + x - x^2/2! + x^3/3! - ... term by term until a term falls to 1e-8.\n"
-    "The first term is added before any test. Writes the sum to 8 significant\n"
-    "digits and a line end.\n",
-    "  0  the input ended\n"
-    "  1  a word is not a number, the output could not be written, or an argument\n"
-    "     is not understood; a message says which\n",
-    "  $ echo -20 | series-posttest\n"
+    "The first term is added before any test, and each test comes after a term.\n"
+    "Writes the sum to 8 significant digits and a line end.\n",
+    "  0  the input ended, and every answer was written\n"
+    "  1  a word is not a number or is out of range, the input could not be read\n"
+    "     or is UTF-16, the output could not be written, or an argument is not\n"
+    "     understood; a message says which\n",
+    nullptr,
+    "echo -20 | series-posttest",
+    "echo -20| series-posttest",
     "  writes -4.8516519e+008 and a line end\n",
 };
 

@@ -8,15 +8,19 @@
 namespace {
 
 const program_help help = {
-    "Sum an alternating power series for each number read, testing each term first",
+    "Sum a series per number read, testing before each term",
     "Reads numbers x from standard input until it ends and, for each, sums the\n"
     "series 1 + x - x^2/2! + x^3/3! - ... term by term until a term falls to 1e-8.\n"
-    "Writes the sum to 8 significant digits and a line end, then the index of the\n"
-    "first term not added, with no line end.\n",
-    "  0  the input ended\n"
-    "  1  a word is not a number, the output could not be written, or an argument\n"
-    "     is not understood; a message says which\n",
-    "  $ echo 10 | series-pretest\n"
+    "Each term is tested before it is added. Writes the sum to 8 significant\n"
+    "digits and a line end, then the index of the first term not added, with no\n"
+    "line end.\n",
+    "  0  the input ended, and every answer was written\n"
+    "  1  a word is not a number or is out of range, the input could not be read\n"
+    "     or is UTF-16, the output could not be written, or an argument is not\n"
+    "     understood; a message says which\n",
+    nullptr,
+    "echo 10 | series-pretest",
+    "echo 10| series-pretest",
     "  writes 1.9999546, a line end and 41\n",
 };
 

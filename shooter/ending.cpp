@@ -1,15 +1,17 @@
 #include "game.h"
 
 #include "console.h"
-#include "program.h"
+#include "writecheck.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 // Nobody sees the frames any more, and a game with no end of its own would go on writing them
 // for ever. The terminal comes back first, so that the error line reaches a terminal that is
-// itself again.
+// itself again; the reason is taken before, since giving the terminal back makes calls of its
+// own.
 void end_on_write_error() {
+    int error = errno;
     console_leave_game_mode();
-    report_error("write error on standard output");
-    std::exit(1);
+    std::exit(output_failed(error));
 }

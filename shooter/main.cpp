@@ -1,23 +1,38 @@
 #include "arguments.h"
 #include "game.h"
 
+#include <string_view>
+
 namespace {
 
+// The two builds are one game, and each says so; the index of the manual pages must still tell
+// them apart.
+constexpr bool second_build = std::string_view(PROGRAM_NAME) == "shooter2";
+
 const program_help help = {
-    "Play a console shooting game: steer a plane and shoot the enemy coming down",
+    second_build ? "Play the console game of shooter, built a second time"
+                 : "Play a console game: steer a plane and shoot the enemy",
     "Reads single key presses, without Enter: a left, d right, w up, s down, and\n"
     "space fires (lower case only). A hit on the enemy's centre scores a point.\n"
     "Draws the playfield, the score and the help lines in Chinese, in place, in a\n"
     "terminal of at least 41 columns and 26 lines (or 30 columns and 27 lines).\n"
     "Written to a pipe or a file, or to a terminal that cannot place the cursor,\n"
-    "the frames follow one another; from a pipe or a file, each byte read is a key\n"
-    "press. shooter and shooter2 are two builds of the same game.\n",
+    "the frames follow one another. With no keyboard to read (on Linux, standard\n"
+    "input is not a terminal; on Windows, there is no console), each byte of\n"
+    "standard input is a key press. shooter and shooter2 are two builds of the\n"
+    "same game.\n",
     "  1  the output could not be written, or an argument is not understood; a\n"
     "     message says which\n"
-    "Otherwise there is none: the game never ends by itself. Ctrl-C ends it, and\n"
-    "the terminal is given back as it was.\n",
-    "  $ " PROGRAM_NAME "\n"
-    "  starts the game in this terminal\n",
+    "Otherwise there is none: the game never ends by itself. Ctrl-C, or any other\n"
+    "way of ending a program, ends it, and the terminal is given back as it was.\n",
+    "  LC_ALL, LC_CTYPE, LANG  the first of them that is set names the locale: on\n"
+    "                          a Linux terminal whose locale is UTF-8 the score\n"
+    "                          and help lines are UTF-8, everywhere else GBK\n"
+    "  TERM                    unset, empty or dumb, on Linux: the terminal cannot\n"
+    "                          place the cursor, and the frames follow one another\n",
+    PROGRAM_NAME,
+    PROGRAM_NAME,
+    "  starts the game in this terminal; Ctrl-C ends it\n",
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "console.h"
 #include "texts.h"
 
+#include <cerrno>
+
 std::string pending_frame;
 
 namespace {
@@ -44,6 +46,9 @@ void show() {
     pending_frame += '\n';
     pending_frame += console_bytes(fire_help);
     pending_frame += '\n';
+    // A write that fails without an error number of its own (a console call) leaves none that
+    // an earlier call set.
+    errno = 0;
     if (!console_write_frame(pending_frame))
         end_on_write_error();
     pending_frame.clear();

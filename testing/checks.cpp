@@ -44,7 +44,9 @@ void expect_error_with_reason(const run_result& r, const std::string& out, const
 void expect_write_error(const std::string& name, const run_options& options) {
     run_options o = options;
     o.stdout_file = "/dev/full";
-    expect_error(run_program(name, o), "", name + ": write error on standard output", 1);
+    expect_error_with_reason(run_program(name, o), "",
+                             name + ": write error on standard output: ", "No space left on device",
+                             1);
 }
 
 run_options capped(unsigned long long bytes, run_options o) {

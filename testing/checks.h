@@ -21,7 +21,8 @@ void expect_error(const run_result& r, const std::string& out, const std::string
 void expect_error_with_reason(const run_result& r, const std::string& out, const std::string& err,
                               const std::string& reason, int code = 1);
 // Runs `name` with standard output on a full disk (/dev/full) and expects it to say so: the
-// one line "NAME: write error on standard output" and status 1.
+// one line "NAME: write error on standard output: No space left on device" (the run-time's own
+// words under a runner) and status 1.
 void expect_write_error(const std::string& name, const run_options& options);
 
 // `o` with the child's address space capped at `bytes`, to show that a program never holds what

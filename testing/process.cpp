@@ -200,13 +200,13 @@ std::string program_path(const std::string& name) {
 }
 
 run_result run_program(const std::string& name, const run_options& o) {
-    return run_command(program_command(name), o);
+    std::vector<std::string> argv = program_command(name);
+    argv.insert(argv.end(), o.args.begin(), o.args.end());
+    return run_command(argv, o);
 }
 
-run_result run_command(const std::vector<std::string>& words, const run_options& o) {
+run_result run_command(const std::vector<std::string>& argv, const run_options& o) {
     signal(SIGPIPE, SIG_IGN);
-    std::vector<std::string> argv = words;
-    argv.insert(argv.end(), o.args.begin(), o.args.end());
     pipes p;
     if (pipe(p.in) != 0 || pipe(p.out) != 0 || pipe(p.err) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
@@ -223,6 +223,7 @@ run_result run_command(const std::vector<std::string>& words, const run_options&
     prepared_exec command(argv, o.env);
     const std::string open_stdin = "open " + o.stdin_file + " as standard input";
     const std::string open_stdout = "open " + o.stdout_file + " as standard output";
+    const std::string enter_directory = "enter " + o.directory;
     pid_t pid = fork();
     if (pid == 0) {
         // Standard error first, so that a failure below reaches the test.
@@ -248,6 +249,8 @@ run_result run_command(const std::vector<std::string>& words, const run_options&
             close(fd);
         if (o.stdin_closed)
             close(0);
+        if (!o.directory.empty() && chdir(o.directory.c_str()) != 0)
+            fail_child(enter_directory);
         if (o.address_space != 0) {
             rlimit lim{o.address_space, o.address_space};
             setrlimit(RLIMIT_AS, &lim);

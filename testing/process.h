@@ -25,6 +25,7 @@ struct run_options {
                                           // environment, or replacing one; "NAME" removes it
     unsigned long long address_space = 0; // nonzero: soft and hard RLIMIT_AS of the child
     std::string stdout_file; // nonempty: standard output goes to this existing file (/dev/full)
+    std::string directory;   // nonempty: the child starts in this folder, or fails as for a file
 
     // The hostile ends of a run: see the helpers below. A file that cannot be opened fails the
     // child before the program starts: status 127, and on standard error "harness: cannot open
@@ -70,8 +71,8 @@ std::string program_path(const std::string& name);
 // The command that starts `name`: E2E_RUNNER's words, then the program's path.
 std::vector<std::string> program_command(const std::string& name);
 run_result run_program(const std::string& name, const run_options& options);
-// The same for any command (a shell that starts a program and reads after it, say): `argv[0]` is
-// looked up in PATH; E2E_RUNNER is not put in front.
+// The same for any command (a shell that runs a line as typed, or starts a program and reads
+// after it): `argv[0]` is looked up in PATH; E2E_RUNNER is not put in front, nor `args` after.
 run_result run_command(const std::vector<std::string>& argv, const run_options& options);
 run_result run_program(const std::string& name, const std::string& input);
 

@@ -12,16 +12,21 @@
 namespace {
 
 const program_help help = {
-    "Thread a binary tree for in-order traversal and print its labels in order",
+    "Thread a binary tree and print its labels in order",
     "Reads one word from standard input: a binary tree in parenthesized notation,\n"
     "such as A(B(D,E),C(,F)). A label is any byte but '(', ')' and ','; A(B,C)\n"
     "gives A the left child B and the right child C, either may be empty, as in\n"
     "A(,C), and A(B) gives a left child only. Writes a prompt, in Chinese, then\n"
     "the labels in in-order sequence, with no line end.\n",
-    "  0  the labels were written\n"
-    "  1  the word is not a tree or is longer than 99 bytes, the output could not\n"
-    "     be written, or an argument is not understood; a message says which\n",
-    "  $ echo 'A(B(D,E),C(,F))' | threadtree\n"
+    "  0  the labels were written, or the input ended before any word\n"
+    "  1  the word is not a tree or is longer than 99 bytes, the input could not be\n"
+    "     read or is UTF-16, the output could not be written, or an argument is not\n"
+    "     understood; a message says which\n",
+    "  LC_ALL, LC_CTYPE, LANG  the first of them that is set names the locale: on\n"
+    "                          a Linux terminal whose locale is UTF-8 the prompt\n"
+    "                          is written in UTF-8, everywhere else in GBK\n",
+    "echo 'A(B(D,E),C(,F))' | threadtree",
+    "echo A(B(D,E),C(,F))| threadtree",
     "  writes the prompt, then DBEACF\n",
 };
 

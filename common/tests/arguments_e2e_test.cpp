@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,27 +16,34 @@ namespace {
 
 // Every program, with what it would read if it ran, and a word its help cannot do without. A
 // program that took --help for its input would answer the input instead; the game would draw.
+// The programs that read standard input can fail to; the variables of the environment that
+// change a program's texts or drawing are named in its help.
 struct program_case {
     const char* program;
     const char* input;
     const char* word;
+    bool reads;
+    const char* environment; // the variables named under "Environment:", or null for none
 };
 
+const char* const locale = "LC_ALL, LC_CTYPE, LANG";
+const char* const locale_and_term = "LC_ALL, LC_CTYPE, LANG TERM";
+
 const program_case programs[] = {
-    {"threadtree", "A(B(D,E),C(,F))\n", "parenthesized"},
-    {"shooter", "a d w s ", "Ctrl-C"},
-    {"shooter2", "a d w s ", "Ctrl-C"},
-    {"modperiod", "", "Fibonacci"},
-    {"series-pretest", "1\n10\n", "first term not added"},
-    {"series-posttest", "1\n10\n", "first term is added"},
-    {"multab-full", "", "products with 1 to 9"},
-    {"multab-lower", "", "lower triangle"},
-    {"multab-upper", "", "upper triangle"},
-    {"hashpyramid", "3\n", "pyramid"},
-    {"hashsteps", "3\n", "step right"},
-    {"ptrwalk", "", "separated by"},
-    {"ptrwalk-packed", "", "nothing"},
-    {"heapprobe", "", "400-byte"},
+    {"threadtree", "A(B(D,E),C(,F))\n", "parenthesized", true, locale},
+    {"shooter", "a d w s ", "Ctrl-C", false, locale_and_term},
+    {"shooter2", "a d w s ", "Ctrl-C", false, locale_and_term},
+    {"modperiod", "", "Fibonacci", false, nullptr},
+    {"series-pretest", "1\n10\n", "first term not added", true, nullptr},
+    {"series-posttest", "1\n10\n", "first term is added", true, nullptr},
+    {"multab-full", "", "products with 1 to 9", false, nullptr},
+    {"multab-lower", "", "lower triangle", false, nullptr},
+    {"multab-upper", "", "upper triangle", false, nullptr},
+    {"hashpyramid", "3\n", "pyramid", true, nullptr},
+    {"hashsteps", "3\n", "step right", true, nullptr},
+    {"ptrwalk", "", "separated by", false, nullptr},
+    {"ptrwalk-packed", "", "nothing", false, nullptr},
+    {"heapprobe", "", "400-byte", false, nullptr},
 };
 
 constexpr unsigned long long mib = 1ULL << 20;
@@ -83,11 +92,13 @@ TEST(ArgumentsEndToEnd, HelpDescribesTheProgramAndDoesNothingElse) {
         std::string help = with_lf(r.out);
         std::string name = c.program;
         EXPECT_EQ(help.rfind("Usage: " + name + " [--help | --version]\n", 0), 0u) << help;
+        // The example as typed where the program runs: after a POSIX shell's prompt, or cmd.exe's.
+        const std::string prompt = native_run() ? "  $ " : "  C:\\> ";
         const std::string parts[] = {"\nExit status:\n  ", "\nOptions:\n  --help ",
-                                     "\n  --version ", "\nExamples:\n  $ ", c.word};
+                                     "\n  --version ", "\nExamples:\n" + prompt, c.word};
         for (const std::string& part : parts)
             EXPECT_NE(help.find(part), std::string::npos) << "no [" << part << "] in\n" << help;
-        bool example = help.find("\n  $ " + name + "\n") != std::string::npos ||
+        bool example = help.find("\n" + prompt + name + "\n") != std::string::npos ||
                        help.find("| " + name + "\n") != std::string::npos;
         EXPECT_TRUE(example) << "no example runs " << name;
         std::vector<std::string> lines = lines_of(help);
@@ -104,6 +115,66 @@ TEST(ArgumentsEndToEnd, HelpDescribesTheProgramAndDoesNothingElse) {
     }
 }
 
+// The part of `help` from the line `heading` to the next empty line.
+std::string part_of(const std::string& help, const std::string& heading) {
+    std::size_t from = help.find("\n" + heading + "\n");
+    if (from == std::string::npos)
+        return "";
+    from += heading.size() + 2;
+    return help.substr(from, help.find("\n\n", from) - from);
+}
+
+// `text` with each line end and the indent after it made one blank.
+std::string one_line(const std::string& text) {
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n') {
+            line += text[i];
+            continue;
+        }
+        line += ' ';
+        while (i + 1 < text.size() && text[i + 1] == ' ')
+            ++i;
+    }
+    return line;
+}
+
+// The words that head the lines of a list ("  NAME  what"), each list item's own.
+std::string terms_of(const std::string& list) {
+    std::string terms;
+    for (const std::string& line : lines_of(list + "\n")) {
+        if (line.size() < 3 || line[2] == ' ')
+            continue;
+        std::size_t end = line.find("  ", 2);
+        terms += (terms.empty() ? "" : " ") + line.substr(2, end - 2);
+    }
+    return terms;
+}
+
+// What the manual pages are made of: a description that tells each program from the others, the
+// exit statuses of every way it can fail, and the environment it heeds.
+TEST(ArgumentsEndToEnd, HelpTellsTheProgramsApartAndNamesWhatChangesThem) {
+    std::set<std::string> summaries;
+    for (const program_case& c : programs) {
+        SCOPED_TRACE(c.program);
+        run_result r = run_with(c, {"--help"});
+        std::string help = with_lf(r.out);
+        std::vector<std::string> lines = lines_of(help);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_TRUE(summaries.insert(lines[1]).second) << "another program says " << lines[1];
+        std::string statuses = one_line(part_of(help, "Exit status:"));
+        EXPECT_NE(statuses.find("the output could not be written"), std::string::npos) << statuses;
+        EXPECT_EQ(statuses.find("the input could not be read") != std::string::npos, c.reads)
+            << statuses;
+        std::string environment = part_of(help, "Environment:");
+        EXPECT_EQ(terms_of(environment), c.environment == nullptr ? "" : c.environment)
+            << environment;
+        for (const std::string& line : lines_of(part_of(help, "Examples:") + "\n"))
+            EXPECT_EQ(line.find("  ", 2), std::string::npos)
+                << "a run of blanks that a manual page would take for a tag: " << line;
+    }
+}
+
 TEST(ArgumentsEndToEnd, VersionNamesTheSuiteItsReleaseAndTheLicence) {
     for (const program_case& c : programs) {
         SCOPED_TRACE(c.program);
@@ -115,6 +186,16 @@ TEST(ArgumentsEndToEnd, VersionNamesTheSuiteItsReleaseAndTheLicence) {
                    "License MIT: you may use, change and pass it on; there is NO WARRANTY.\n");
         EXPECT_EQ(r.err, "");
     }
+}
+
+// An argument that holds a terminal's control sequence reaches standard error as text. (A byte
+// beyond ASCII is not tried here: Wine hands it over in another encoding.)
+TEST(ArgumentsEndToEnd, ARefusedArgumentIsShownAsText) {
+    const program_case& c = programs[10];
+    ASSERT_EQ(std::string(c.program), "hashsteps");
+    expect_error(run_with(c, {"\x1b[31mX\a\n"}), "",
+                 "hashsteps: unrecognized argument '\\x1b[31mX\\x07\\x0a'\n"
+                 "Try 'hashsteps --help'.");
 }
 
 TEST(ArgumentsEndToEnd, AnUnknownArgumentIsRefusedBeforeAnythingStarts) {
@@ -129,8 +210,8 @@ TEST(ArgumentsEndToEnd, AnUnknownArgumentIsRefusedBeforeAnythingStarts) {
 // Which argument a refusal names, and the one argument that leaves a program as it was. The
 // forms are decided in one place; two programs, one that reads and one that does not, show it.
 TEST(ArgumentsEndToEnd, FormsOfTheCommandLine) {
-    const program_case walk = {"ptrwalk", "", ""};
-    const program_case sum = {"series-pretest", "1\n", ""};
+    const program_case walk = {"ptrwalk", "", "", false, nullptr};
+    const program_case sum = {"series-pretest", "1\n", "", true, nullptr};
     struct {
         const program_case* program;
         std::vector<std::string> args;
@@ -174,10 +255,155 @@ TEST(ArgumentsEndToEnd, AHelpThatCannotBeWrittenIsAnError) {
             SCOPED_TRACE(option);
             std::string name = c.program;
             expect_error(run_with(c, {option}, "/dev/full"), "",
-                         name + ": write error on standard output");
+                         name + ": write error on standard output: No space left on device");
         }
     }
 }
+
+// Standard output closed before the start: every program that writes says why its output
+// failed, at whatever write it notices, the last flush included; one that had nothing to write
+// has not failed.
+TEST(ArgumentsEndToEnd, EveryProgramSaysWhyItsOutputFailed) {
+    if (!native_run())
+        GTEST_SKIP() << "a descriptor closed by a POSIX shell";
+    for (const program_case& c : programs) {
+        SCOPED_TRACE(c.program);
+        bool probe = std::string(c.program) == "heapprobe";
+        if (probe && sanitized_build())
+            continue; // the sanitizers' shadow memory cannot live with the probe
+        run_options o;
+        o.input = c.input;
+        if (probe)
+            o.address_space = 256 * mib;
+        run_result r = run_command({"sh", "-c", "exec \"$0\" >&-", program_path(c.program)}, o);
+        expect_error(r, "",
+                     std::string(c.program) +
+                         ": write error on standard output: Bad file descriptor");
+    }
+    run_options nothing;
+    nothing.input = "\n";
+    run_result r =
+        run_command({"sh", "-c", "exec \"$0\" >&-", program_path("series-posttest")}, nothing);
+    expect_output(r, "");
+    EXPECT_EQ(r.err, "");
+}
+
+// What each program's example writes, begun and ended as written out here; the heap probe's
+// count is digits, some millions of them on any machine. The game never ends: its first lines.
+struct example_case {
+    const char* program;
+    std::string begins;
+    std::string ends;
+};
+
+std::string gbk_prompt = "\xca\xe4\xc8\xeb\xd2\xaa\xcf\xdf\xcb\xf7\xbb\xaf\xb5\xc4\xb6\xfe"
+                         "\xb2\xe6\xca\xf7\xa3\xba";
+std::string first_rows = "|           # #              |\n|            #               |\n";
+
+const example_case example_cases[] = {
+    {"threadtree", gbk_prompt + "DBEACF", gbk_prompt + "DBEACF"},
+    {"shooter", first_rows, ""},
+    {"shooter2", first_rows, ""},
+    {"modperiod", "  k(3)=8  k(5)=20  k(7)=16  k(11)=10", "  k(9941)=994  k(9949)=3316"},
+    {"series-pretest", "1.9999546\n41", "1.9999546\n41"},
+    {"series-posttest", "-4.8516519e+008\n", "-4.8516519e+008\n"},
+    {"multab-full",
+     "    *    1    2    3    4    5    6    7    8    9\n"
+     "    1    1    2    3    4    5    6    7    8    9\n",
+     "    9    9   18   27   36   45   54   63   72   81\n"},
+    {"multab-lower", "    *    1    2    3    4    5    6    7    8    9\n    1    1\n",
+     "    9    9   18   27   36   45   54   63   72   81\n"},
+    {"multab-upper",
+     "    *    1    2    3    4    5    6    7    8    9\n"
+     "    1    1    2    3    4    5    6    7    8    9\n",
+     "    9                                           81\n"},
+    {"hashpyramid",
+     std::string(58, ' ') + "#\n" + std::string(57, ' ') + "###\n" + std::string(56, ' ') +
+         "#####\n",
+     "#####\n"},
+    {"hashsteps", " # # # \n  # # \n   # \n", "   # \n"},
+    {"ptrwalk", "20 50 50 41\n", "20 50 50 41\n"},
+    {"ptrwalk-packed", "20505041\n", "20505041\n"},
+    {"heapprobe", "", ""},
+};
+
+// The example of `help`, without its prompt: the line after "Examples:".
+std::string example_of(const std::string& help, const std::string& prompt) {
+    std::string examples = part_of(help, "Examples:");
+    if (examples.rfind(prompt, 0) != 0)
+        return "";
+    return examples.substr(prompt.size(), examples.find('\n') - prompt.size());
+}
+
+// Each program's example, taken from its help and typed as a user types it: at a POSIX shell,
+// with the programs on the PATH; under Wine in cmd.exe, in the programs' folder, as the Windows
+// README has it. The two shells quote differently; the program must get the same input.
+// One case a program, each with its own deadline: under Wine every run is slow to start.
+class ArgumentsExampleEndToEnd : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ArgumentsExampleEndToEnd, TheHelpsExampleWorksAsTyped) {
+    static_assert(std::size(example_cases) == std::size(programs));
+    const program_case& c = programs[GetParam()];
+    const example_case& e = example_cases[GetParam()];
+    ASSERT_EQ(std::string(c.program), e.program);
+    bool probe = std::string(c.program) == "heapprobe";
+    if (probe && sanitized_build())
+        GTEST_SKIP() << "the sanitizers' shadow memory cannot live with the probe";
+    std::string help = with_lf(run_with(c, {"--help"}).out);
+    std::string bin = program_path(c.program);
+    bin.erase(bin.rfind('/'));
+    bool game = e.ends.empty() && !probe;
+    // The game ends once its reader has gone: the one way it ends by itself.
+    run_options o = game ? output_closed_after(on_platform(e.begins).size()) : run_options();
+    o.timeout_seconds = native_run() ? 10 : 60;
+    std::vector<std::string> command;
+    if (native_run()) {
+        std::string line = example_of(help, "  $ ");
+        ASSERT_NE(line, "") << help;
+        command = {"sh", "-c", line};
+        o.env = {"PATH=" + bin + ":" + std::getenv("PATH")};
+        if (probe)
+            o.address_space = 256 * mib;
+    } else {
+        std::string line = example_of(help, "  C:\\> ");
+        ASSERT_NE(line, "") << help;
+        command = program_command("cmd");
+        command.back() = "cmd"; // Wine's own, which the runner starts
+        command.insert(command.end(), {"/c", line});
+        o.directory = bin;
+    }
+    SCOPED_TRACE(command.back());
+    run_result r = run_command(command, o);
+    if (game) {
+        expect_error_with_reason(
+            r, e.begins,
+            std::string(c.program) + ": write error on standard output: ", "Broken pipe");
+        return;
+    }
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    if (probe) {
+        bool digits =
+            r.out.size() >= 4 && r.out.find_first_not_of("0123456789") == std::string::npos;
+        EXPECT_TRUE(digits) << r.out;
+        return;
+    }
+    std::string begins = on_platform(e.begins), ends = on_platform(e.ends);
+    EXPECT_EQ(r.out.substr(0, begins.size()), begins);
+    if (r.out.size() >= ends.size())
+        EXPECT_EQ(r.out.substr(r.out.size() - ends.size()), ends);
+    else
+        ADD_FAILURE() << "wrote " << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ArgumentsExampleEndToEnd,
+                         ::testing::Range(std::size_t{0}, std::size(programs)),
+                         [](const auto& row) {
+                             std::string name = programs[row.param].program;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST(ArgumentsEndToEnd, EveryProgramOfTheBuildIsInTheTable) {
     std::ifstream list(SUITE_PROGRAM_LIST);

@@ -50,29 +50,76 @@ TEST(StartProgram, DecidesFromTheWholeCommandLine) {
     }
 }
 
+// The parts in their places, the environment only where a program has one, and the example's
+// command as its platform's shell takes it: the one part that differs between the two.
 TEST(StartProgram, ComposesTheHelpAroundTheProgramsOwnParts) {
-    const program_help help = {
-        "Do one thing",
-        "Reads a line.\nWrites it back.\n",
-        "  0  it was written\n",
-        "  $ echo a | prog\n  writes a\n",
+    const program_help plain = {
+        "Do one thing",          "Reads a line.\nWrites it back.\n",
+        "  0  it was written\n", nullptr,
+        "echo 'a b' | prog",     "echo a b| prog",
+        "  writes a b\n",
     };
-    EXPECT_EQ(help_text("prog", help), "Usage: prog [--help | --version]\n"
-                                       "Do one thing.\n"
-                                       "\n"
-                                       "Reads a line.\n"
-                                       "Writes it back.\n"
-                                       "\n"
-                                       "Exit status:\n"
-                                       "  0  it was written\n"
-                                       "\n"
-                                       "Options:\n"
-                                       "  --help     print this help and exit\n"
-                                       "  --version  print the version and the licence and exit\n"
-                                       "\n"
-                                       "Examples:\n"
-                                       "  $ echo a | prog\n"
-                                       "  writes a\n");
+    program_help with_environment = plain;
+    with_environment.environment = "  TERM  what it changes\n";
+    const std::string head = "Usage: prog [--help | --version]\n"
+                             "Do one thing.\n"
+                             "\n"
+                             "Reads a line.\n"
+                             "Writes it back.\n"
+                             "\n"
+                             "Exit status:\n"
+                             "  0  it was written\n"
+                             "\n";
+    const std::string options = "Options:\n"
+                                "  --help     print this help and exit\n"
+                                "  --version  print the version and the licence and exit\n"
+                                "\n"
+                                "Examples:\n";
+    const struct {
+        const program_help* help;
+        help_shell shell;
+        std::string text;
+    } cases[] = {
+        {&plain, posix_shell, head + options + "  $ echo 'a b' | prog\n  writes a b\n"},
+        {&plain, windows_cmd, head + options + "  C:\\> echo a b| prog\n  writes a b\n"},
+        {&with_environment, posix_shell,
+         head + "Environment:\n  TERM  what it changes\n\n" + options +
+             "  $ echo 'a b' | prog\n  writes a b\n"},
+        {&with_environment, windows_cmd,
+         head + "Environment:\n  TERM  what it changes\n\n" + options +
+             "  C:\\> echo a b| prog\n  writes a b\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shell == posix_shell ? "POSIX shell" : "cmd.exe");
+        EXPECT_EQ(help_text("prog", *c.help, c.shell), c.text);
+    }
+}
+
+// An argument reaches the terminal only as text: a control byte, a byte of another encoding and
+// a backslash are written out, and a long argument is cut, so that the refusal stays one line.
+TEST(StartProgram, TheRefusalShowsTheArgumentAsText) {
+    const struct {
+        std::string argument;
+        const char* shown;
+    } cases[] = {
+        {"--bogus", "--bogus"},
+        {"", ""},
+        {"\x1b[31mX", "\\x1b[31mX"},
+        {"a\nb", "a\\x0ab"},
+        {"a\rb\tc", "a\\x0db\\x09c"},
+        {"\x7f", "\\x7f"},
+        {"\xca\xe4", "\\xca\\xe4"},
+        {"C:\\dir", "C:\\\\dir"},
+        {"it's", "it's"},
+        {std::string(40, 'x'), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+        {std::string(41, 'x'), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+        {std::string(39, 'x') + "\x01", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(refusal_text("prog", c.argument),
+                  std::string("unrecognized argument '") + c.shown + "'\nTry 'prog --help'.");
+    }
 }
 
 TEST(StartProgram, VersionNamesTheProgramTheSuiteAndTheLicence) {

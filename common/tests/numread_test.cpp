@@ -10,7 +10,7 @@ namespace {
 
 // Every read of `input` as a T until one gives no number, at most `bound` of them: the numbers
 // as the classic locale writes them with 17 digits, one blank after each, then how reading
-// ended ("end", "bad WORD" or "error").
+// ended ("end", "bad WORD", "range WORD" or "error").
 template <typename T> std::string read_all(std::istream& in, int bound = 100) {
     std::ostringstream seen;
     seen.imbue(std::locale::classic());
@@ -26,6 +26,8 @@ template <typename T> std::string read_all(std::istream& in, int bound = 100) {
             return seen.str() + "end";
         case read_bad:
             return seen.str() + "bad " + shown_word(failure.word);
+        case read_range:
+            return seen.str() + "range " + shown_word(failure.word);
         case read_error:
             return seen.str() + "error";
         }
@@ -61,10 +63,19 @@ const read_case int_cases[] = {
     {"-", "bad -"},
     {"+ 1", "bad +"},
     {"--1", "bad --1"},
-    {"2147483648", "bad 2147483648"},
-    {"-2147483649", "bad -2147483649"},
-    {"99999999999 1", "bad 99999999999"},
     {std::string(1, '\0'), "bad \\x00"},
+    // A number read whole that an int cannot hold, and only the number: the rest of its word
+    // would have been the next read.
+    {"2147483648", "range 2147483648"},
+    {"-2147483649", "range -2147483649"},
+    {"+2147483648", "range +2147483648"},
+    {"99999999999 1", "range 99999999999"},
+    {"0000000002147483648", "range 0000000002147483648"},
+    {"-0000099999999999", "range -0000099999999999"},
+    {"99999999999999999999999999", "range 99999999999999999999999999"},
+    {"99999999999abc", "range 99999999999"},
+    {"9223372036854775808", "range 9223372036854775808"},
+    {std::string(1000, '9'), "range 9999999999999999999999999999999999999999..."},
     // Leading zeros are the stream's to take, as long as the number ends within the bound.
     {std::string(number_bytes_max - 1, '0') + "1 2", "1 2 end"},
     {std::string(number_bytes_max, '0') + " 2", "0 2 end"},
@@ -90,12 +101,22 @@ const read_case double_cases[] = {
     {"inf", "bad inf"},
     {"-inf", "bad -inf"},
     {"nan", "bad nan"},
-    {"1e400", "bad 1e400"},
-    {"-1e400 1", "bad -1e400"},
+    // A number read whole that a double cannot hold, and only the number.
+    {"1e400", "range 1e400"},
+    {"-1e400 1", "range -1e400"},
+    {"+1.8e308", "range +1.8e308"},
+    {"1e99999999999999999999", "range 1e99999999999999999999"},
+    {"0001e400x", "range 0001e400"},
+    {"1" + std::string(400, '0'), "range 1000000000000000000000000000000000000000..."},
+    // The greatest and least doubles themselves are numbers.
+    {"1.7976931348623157e308 -1.7976931348623157e308",
+     "1.7976931348623157e+308 -1.7976931348623157e+308 end"},
     {"1e", "bad 1e"},
     {"1e+ 2", "bad 1e+"},
     {"--1", "bad --1"},
-    {std::string(number_bytes_max, '1'), "bad 1111111111111111111111111111111111111111..."},
+    // Read whole within the bound, and beyond a double; one byte more and it was not read whole.
+    {std::string(number_bytes_max, '1'), "range 1111111111111111111111111111111111111111..."},
+    {std::string(number_bytes_max + 1, '1'), "bad 1111111111111111111111111111111111111111..."},
 };
 
 TEST(NumreadDouble, ReadsAsTheStreamDoesAndGoesOnWhereItStopped) {
@@ -226,7 +247,8 @@ TEST(NumreadAnswerNumbers, EndsAtTheFirstAnswerThatDoesNotArrive) {
     int status = answer_numbers<int>(in, out, put_number);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(err, "program: write error on standard output\n");
+    // Not standard output, whose writes keep their reason: none is known here.
+    EXPECT_EQ(err, "program: write error on standard output: Input/output error\n");
     EXPECT_LT(source.served(), lead.size()) << "read on after the output failed";
 }
 

@@ -124,6 +124,8 @@ std::string read_ints(const source& from, const std::string& bytes) {
             return seen + "end";
         case read_bad:
             return seen + "bad " + shown_word(failure.word);
+        case read_range:
+            return seen + "range " + shown_word(failure.word);
         case read_error:
             return seen + (failure.error == utf16_input ? "UTF-16" : "error");
         }

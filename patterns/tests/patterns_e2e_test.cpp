@@ -99,16 +99,8 @@ const runcase badwords[] = {
      "hashsteps: not a number: \\x01\\xff", 1},
     {"a word too long to be a number", "hashsteps", "1 " + std::string(2000, '0') + "1\n", " # \n",
      "hashsteps: not a number: 0000000000000000000000000000000000000000...", 1},
-    {"far above the int range", "hashpyramid", "99999999999\n", "",
-     "hashpyramid: not a number: 99999999999", 1},
-    {"one above the int range", "hashpyramid", "2147483648\n", "",
-     "hashpyramid: not a number: 2147483648", 1},
-    {"one below the int range", "hashpyramid", "-2147483649\n", "",
-     "hashpyramid: not a number: -2147483649", 1},
     {"letters after a figure", "hashsteps", "1 x 1\n", " # \n", "hashsteps: not a number: x", 1},
     {"a lone sign", "hashsteps", "2 +\n", " # # \n  # \n", "hashsteps: not a number: +", 1},
-    {"above the int range", "hashsteps", "99999999999\n", "",
-     "hashsteps: not a number: 99999999999", 1},
     // A byte-order mark is one only at the very start, and only whole.
     {"a byte-order mark after a count", "hashsteps", "1 \xef\xbb\xbf+1\n", " # \n",
      "hashsteps: not a number: \\xef\\xbb\\xbf+1", 1},
@@ -119,6 +111,37 @@ const runcase badwords[] = {
 TEST(PatternsEndToEnd, EndsAtWordThatIsNotInt) {
     for (const runcase& c : badwords)
         check(c);
+}
+
+// A count read whole that an int cannot hold is named for what it is, and only the count is
+// shown: the rest of its word would have been the next read. The figures before it stay.
+const struct {
+    const char* why;
+    const char* input;
+    const char* count;
+    std::string pyramid; // what hashpyramid writes before the message
+    std::string steps;   // what hashsteps writes
+} range_cases[] = {
+    {"one above the int range", "2147483648\n", "2147483648", "", ""},
+    {"one below the int range", "-2147483649\n", "-2147483649", "", ""},
+    {"a sign before it", "+2147483648\n", "+2147483648", "", ""},
+    {"far above the int range", "99999999999\n", "99999999999", "", ""},
+    {"beyond any integer type", "99999999999999999999999999\n", "99999999999999999999999999", "",
+     ""},
+    {"leading zeros", "0000000002147483648\n", "0000000002147483648", "", ""},
+    {"leading zeros and a sign", "-0000099999999999\n", "-0000099999999999", "", ""},
+    {"after a figure, letters after it", "1 99999999999abc\n", "99999999999", pyramid1, " # \n"},
+};
+
+TEST(PatternsEndToEnd, EndsAtACountBeyondAnInt) {
+    for (const auto& c : range_cases) {
+        for (const char* program : {"hashpyramid", "hashsteps"}) {
+            SCOPED_TRACE(std::string(program) + ": " + c.why);
+            bool pyramid = std::string(program) == "hashpyramid";
+            expect_error(run_program(program, c.input), pyramid ? c.pyramid : c.steps,
+                         std::string(program) + ": number out of range: " + c.count);
+        }
+    }
 }
 
 constexpr unsigned long long mib = 1ULL << 20;
@@ -163,9 +186,9 @@ std::vector<hostile_case> hostile_cases() {
         // The first five bytes arrive, then the reader is gone.
         {"output closed early, SIGPIPE ignored, counts without end",
          output_closed_after(5, endless_input("3\n")), blanks(5), " # # ",
-         "write error on standard output", ""},
+         "write error on standard output: ", "Broken pipe"},
         {"a full disk, counts without end", output_to_file("/dev/full", endless_input("1\n")), "",
-         "", "write error on standard output", ""},
+         "", "write error on standard output: ", "No space left on device"},
     };
 }
 

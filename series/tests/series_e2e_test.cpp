@@ -71,8 +71,6 @@ struct bad_case {
 const bad_case bad_cases[] = {
     {"abc\n", "", "", "abc"},
     {"1 abc 2\n", "1.6321206\n12", "1.6321206\n", "abc"},
-    {"1e400\n", "", "", "1e400"},
-    {"-1e400 1\n", "", "", "-1e400"},
     {"12abc\n", "1.9999939\n46", "1.9999939\n", "abc"},
     {"1,5\n", "1.6321206\n12", "1.6321206\n", ",5"},
     {"0x10\n", "1\n1", "1\n", "x10"},
@@ -93,6 +91,29 @@ TEST(SeriesEndToEnd, StopsAtTheFirstWordThatIsNotANumber) {
                      std::string("series-pretest: not a number: ") + c.word);
         expect_error(run_program("series-posttest", c.input), c.posttest,
                      std::string("series-posttest: not a number: ") + c.word);
+    }
+}
+
+// A number read whole that a double cannot hold is named for what it is, and only the number is
+// shown: the rest of its word would have been the next read. One that rounds to zero, such as
+// 1e-400, is a zero (see above); the greatest double is a number.
+const bad_case range_cases[] = {
+    {"1e400\n", "", "", "1e400"},
+    {"-1e400 1\n", "", "", "-1e400"},
+    {"+1e400\n", "", "", "+1e400"},
+    {"1 1.8e308\n", "1.6321206\n12", "1.6321206\n", "1.8e308"},
+    {"1e99999999999999999999\n", "", "", "1e99999999999999999999"},
+    {"0001e400x\n", "", "", "0001e400"},
+    {"-1e-400 1e309\n", "1\n1", "1\n", "1e309"},
+};
+
+TEST(SeriesEndToEnd, StopsAtTheFirstNumberBeyondADouble) {
+    for (const bad_case& c : range_cases) {
+        SCOPED_TRACE(std::string("input: ") + c.input);
+        expect_error(run_program("series-pretest", c.input), c.pretest,
+                     std::string("series-pretest: number out of range: ") + c.word);
+        expect_error(run_program("series-posttest", c.input), c.posttest,
+                     std::string("series-posttest: number out of range: ") + c.word);
     }
 }
 
@@ -141,9 +162,9 @@ std::vector<hostile_case> hostile_cases() {
         // The first five bytes arrive, then the reader is gone.
         {"output closed early, SIGPIPE ignored, numbers without end",
          output_closed_after(5, endless_input("3\n")), "1.950", "1.950",
-         "write error on standard output", ""},
+         "write error on standard output: ", "Broken pipe"},
         {"a full disk, numbers without end", output_to_file("/dev/full", endless_input("1\n")), "",
-         "", "write error on standard output", ""},
+         "", "write error on standard output: ", "No space left on device"},
     };
 }
 

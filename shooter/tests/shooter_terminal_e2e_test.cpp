@@ -266,6 +266,7 @@ struct failing_output_case {
     const char* shell_line; // runs the game, "$0"
     int exit_code;          // -1: ends by `sig`
     int sig;
+    const char* reason; // the system's words for the failed write, in the error line
 };
 
 void PrintTo(const failing_output_case& f, std::ostream* os) {
@@ -286,7 +287,8 @@ TEST_P(ShooterFailingOutputEndToEnd, TheGameGivesTheTerminalBackAndSaysWhy) {
     if (f.exit_code >= 0) {
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
         EXPECT_EQ(WEXITSTATUS(status), f.exit_code);
-        EXPECT_EQ(c.seen, std::string(program) + ": write error on standard output\r\n");
+        EXPECT_EQ(c.seen,
+                  std::string(program) + ": write error on standard output: " + f.reason + "\r\n");
     } else {
         ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
         EXPECT_EQ(WTERMSIG(status), f.sig);
@@ -296,10 +298,11 @@ TEST_P(ShooterFailingOutputEndToEnd, TheGameGivesTheTerminalBackAndSaysWhy) {
 }
 
 const failing_output_case failing_output_cases[] = {
-    {"full_disk", "exec \"$0\" >/dev/full", 1, 0},
-    {"closed_pipe_with_sigpipe_ignored", "trap '' PIPE; exec \"$0\" > >(exit 0)", 1, 0},
-    {"closed_descriptor", "exec \"$0\" >&-", 1, 0},
-    {"closed_pipe", "exec \"$0\" > >(exit 0)", -1, SIGPIPE},
+    {"full_disk", "exec \"$0\" >/dev/full", 1, 0, "No space left on device"},
+    {"closed_pipe_with_sigpipe_ignored", "trap '' PIPE; exec \"$0\" > >(exit 0)", 1, 0,
+     "Broken pipe"},
+    {"closed_descriptor", "exec \"$0\" >&-", 1, 0, "Bad file descriptor"},
+    {"closed_pipe", "exec \"$0\" > >(exit 0)", -1, SIGPIPE, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShooterFailingOutputEndToEnd,

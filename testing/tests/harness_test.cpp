@@ -30,6 +30,24 @@ TEST(HarnessRunProgram, PassesEachArgumentAsOneWord) {
     EXPECT_EQ(r.exit_code, 0);
 }
 
+// Any command, found on the PATH the options give, started in the folder they name: a shell
+// that runs a line as a user types it.
+TEST(HarnessRunCommand, RunsACommandInTheFolderAndWithThePathGiven) {
+    run_options o;
+    o.input = "typed\n";
+    o.directory = "/";
+    o.env = {"PATH=/nonexistent:/usr/bin:/bin"};
+    run_result r = run_command({"sh", "-c", "pwd; echo \"$PATH\"; cat; exit 4"}, o);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.out, "/\n/nonexistent:/usr/bin:/bin\ntyped\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_code, 4);
+    o.directory = "/nonexistent";
+    r = run_command({"sh", "-c", "exit 0"}, o);
+    EXPECT_EQ(r.exit_code, 127);
+    EXPECT_EQ(r.err, "harness: cannot enter /nonexistent\n");
+}
+
 TEST(HarnessRunProgram, LargeInputAndOutputDoNotDeadlock) {
     std::string big(4 << 20, 'x');
     run_options o;

@@ -159,16 +159,18 @@ TEST(ThreadtreeOutputEndToEnd, APromptThatFailsEndsTheProgramBeforeItWaits) {
         const char* why;
         run_options options;
         bool native_only;
+        const char* reason;
     } cases[] = {
-        {"a full disk", output_to_file("/dev/full", input_held_open()), true},
-        {"a closed pipe, SIGPIPE ignored", output_closed(input_held_open()), false},
+        {"a full disk", output_to_file("/dev/full", input_held_open()), true,
+         "No space left on device"},
+        {"a closed pipe, SIGPIPE ignored", output_closed(input_held_open()), false, "Broken pipe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         if (c.native_only && !native_run())
             continue;
-        expect_error(run_program("threadtree", c.options), "",
-                     "threadtree: write error on standard output");
+        expect_error_with_reason(run_program("threadtree", c.options), "",
+                                 "threadtree: write error on standard output: ", c.reason);
     }
 }
 

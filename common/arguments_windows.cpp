@@ -1,0 +1,4 @@
+#include "arguments.h"
+
+// A Windows user types the examples in cmd.exe, whose quoting is not a POSIX shell's.
+const help_shell native_shell = windows_cmd;
