@@ -7,12 +7,12 @@
 #include <string>
 
 // Once, before the first frame: puts the keyboard in game mode (each key press is read at once
-// and not echoed, Ctrl-S and Ctrl-Q included; Ctrl-C still interrupts; line ends are still
-// shown as line ends) and arranges that the console is given back as it was, cursor shown,
-// however the process ends: a normal exit or any signal that ends it (which then still ends
-// it, with its usual status). A stop (Ctrl-Z) gives the console back too; continuing after any
-// stop puts it in game mode again. Game mode holds only while the game has the keyboard: as a
-// background job the game leaves the console's settings and keys to the job in front, and
+// and not echoed, Ctrl-S and Ctrl-Q included; Ctrl-C interrupts and line ends are shown as line
+// ends, whatever the console's settings were) and arranges that the console is given back as it
+// was, cursor shown, however the process ends: a normal exit or any signal that ends it (which then
+// still ends it, with its usual status). A stop (Ctrl-Z) gives the console back too; continuing
+// after any stop puts it in game mode again. Game mode holds only while the game has the keyboard:
+// as a background job the game leaves the console's settings and keys to the job in front, and
 // takes them once it is brought to the front. Giving the console back never stops the process
 // and never waits on output that does not drain.
 void console_enter_game_mode();

@@ -83,6 +83,11 @@ void take_terminal() {
     // or Ctrl-S would freeze the frames; IXOFF off, or the terminal would send Ctrl-S itself.
     game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     game.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    // Whatever the user had: ISIG, or Ctrl-C would be a key like any other and the game would
+    // have no way out; OPOST and ONLCR, or a line end would only move down a row and the frame
+    // would come out as a staircase.
+    game.c_lflag |= ISIG;
+    game.c_oflag |= OPOST | ONLCR;
     game.c_cc[VMIN] = 1;
     game.c_cc[VTIME] = 0;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &game) != 0)
@@ -132,10 +137,11 @@ void set_action(int sig, void (*handler)(int)) {
 
 // `sig` is held off in its handler, so raise() only marks it pending; letting it through then
 // ends (or stops) the process at this very point, before any other handler could run and
-// take the terminal again.
+// take the terminal again. Returns after a stop, once continued, or when raise() failed.
 void take_default_action(int sig) {
     set_action(sig, SIG_DFL);
-    raise(sig);
+    if (raise(sig) != 0)
+        return;
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, sig);
@@ -147,6 +153,9 @@ void take_default_action(int sig) {
 void on_ending_signal(int sig) {
     give_terminal_back();
     take_default_action(sig);
+    // Still here, the signal could not be raised again: the game ends all the same, with the
+    // status a shell gives a process that `sig` ended.
+    _exit(128 + sig);
 }
 
 void on_stop(int sig) {
@@ -162,7 +171,7 @@ void on_stop(int sig) {
 
 // After any stop, the ones the game cannot see (SIGSTOP, SIGTTIN, SIGTTOU) included. In front,
 // game mode goes back on; behind, the terminal's settings are the shell's now.
-void on_continue(int) {
+void on_continue(int /*sig*/) {
     int saved_errno = errno;
     if (!terminal_is_ours())
         in_game_mode = 0;
@@ -211,7 +220,12 @@ void console_enter_game_mode() {
     catch_unless_ignored(SIGTSTP, on_stop);
     // Always: the continuing itself cannot be ignored, only the game's answer to it.
     set_action(SIGCONT, on_continue);
-    std::atexit(console_leave_game_mode);
+    // A normal exit gives the terminal back too. Should the run-time have no room left for that,
+    // the game never takes the terminal: keys then wait for Enter, but nothing is left broken.
+    if (std::atexit(console_leave_game_mode) != 0) {
+        given_back_for_good = 1;
+        return;
+    }
     with_signals_held(take_terminal);
 }
 
@@ -283,7 +297,7 @@ int console_read_byte() {
 }
 
 void console_frame_pause() {
-    struct timespec left = {0, 40 * 1000 * 1000};
+    struct timespec left = {0, 40L * 1000 * 1000};
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
 }

@@ -363,4 +363,66 @@ INSTANTIATE_TEST_SUITE_P(Terms, ShooterPlainTerminalEndToEnd,
                                     std::get<1>(row.param).name;
                          });
 
+// A terminal the user had set up otherwise: game mode shows line ends as line ends and lets
+// Ctrl-C interrupt whatever the user's settings, and the user's own settings come back, exactly.
+struct settings_case {
+    const char* name;
+    tcflag_t iflag_on, oflag_off, lflag_off;
+};
+
+void PrintTo(const settings_case& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class ShooterUserSettingsEndToEnd
+    : public ::testing::TestWithParam<std::tuple<const char*, settings_case>> {};
+
+TEST_P(ShooterUserSettingsEndToEnd, GameModeHoldsAndTheUsersSettingsComeBack) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    no_core_files();
+    const auto& [program, s] = GetParam();
+    struct termios user = fresh_terminal_settings();
+    user.c_iflag |= s.iflag_on;
+    user.c_oflag &= ~s.oflag_off;
+    user.c_lflag &= ~s.lflag_off;
+    const struct termios before = applied_settings(user);
+    pty_child c = pty_start_command(program_command(program), game_env, user);
+    pty_guard guard{c};
+    field first = empty_field();
+    plane_at(first, 10, 15);
+    enemy_at(first, 2, 14);
+    const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0));
+    ASSERT_TRUE(pty_wait_for(c, first_frame, 10)) << pty_excerpt(c);
+    EXPECT_EQ(c.seen.find(first_frame), 0u) << "the first frame is the first output";
+    expect_game_mode(pty_settings(c));
+    std::size_t after_first = c.seen.size();
+    pty_write(c, "d");
+    EXPECT_TRUE(pty_wait_for(c, wing_row(16), 10, after_first)) << pty_excerpt(c);
+    pty_write(c, "\x03");
+    int status = pty_finish(c, 10);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << " (-1: Ctrl-C did not end it)";
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    expect_same_settings(pty_settings(c), before);
+    EXPECT_TRUE(ends_with(c.seen, show_cursor)) << "the cursor was left hidden";
+}
+
+// clang-format off
+const settings_case settings_cases[] = {
+    {"no_onlcr",     0,     ONLCR,         0},
+    {"no_opost",     0,     OPOST,         0},
+    {"no_isig",      0,     0,             ISIG},
+    {"ixoff",        IXOFF, 0,             0},
+    {"all_of_them",  IXOFF, OPOST | ONLCR, ISIG},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Settings, ShooterUserSettingsEndToEnd,
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(settings_cases)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param)) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
+
 } // namespace

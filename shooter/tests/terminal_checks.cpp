@@ -16,17 +16,32 @@ const char show_cursor[] = "\x1b[?25h";
 
 const std::vector<std::string> game_env = {"LC_ALL=C", "TERM=xterm"};
 
-struct termios fresh_terminal_settings() {
+namespace {
+
+struct termios settings_of_a_new_terminal(const struct termios* wanted) {
     struct termios t {};
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_GE(master, 0);
     grantpt(master);
     unlockpt(master);
     int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (wanted != nullptr) {
+        EXPECT_EQ(tcsetattr(slave, TCSANOW, wanted), 0);
+    }
     tcgetattr(slave, &t);
     close(slave);
     close(master);
     return t;
+}
+
+} // namespace
+
+struct termios fresh_terminal_settings() {
+    return settings_of_a_new_terminal(nullptr);
+}
+
+struct termios applied_settings(const struct termios& wanted) {
+    return settings_of_a_new_terminal(&wanted);
 }
 
 void expect_same_settings(const struct termios& a, const struct termios& b) {

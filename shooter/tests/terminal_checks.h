@@ -22,6 +22,8 @@ extern const std::vector<std::string> game_env;
 
 // What a terminal says before anyone has changed it: the state the game must leave behind.
 struct termios fresh_terminal_settings();
+// `wanted` as a terminal keeps it, once set: what the user's settings read back as.
+struct termios applied_settings(const struct termios& wanted);
 void expect_same_settings(const struct termios& a, const struct termios& b);
 
 bool in_game_mode(const struct termios& t);
