@@ -9,12 +9,14 @@
 // Once, before the first frame: puts the keyboard in game mode (each key press is read at once
 // and not echoed, Ctrl-S and Ctrl-Q included; Ctrl-C interrupts and line ends are shown as line
 // ends, whatever the console's settings were) and arranges that the console is given back as it
-// was, cursor shown, however the process ends: a normal exit or any signal that ends it (which then
-// still ends it, with its usual status). A stop (Ctrl-Z) gives the console back too; continuing
-// after any stop puts it in game mode again. Game mode holds only while the game has the keyboard:
-// as a background job the game leaves the console's settings and keys to the job in front, and
-// takes them once it is brought to the front. Giving the console back never stops the process
-// and never waits on output that does not drain.
+// was, cursor shown, however the process ends: a normal exit or any signal that ends it (which
+// then still ends it, with its usual status). A stop (Ctrl-Z) gives the console back too;
+// continuing after any stop puts it in game mode again. Whenever the console is given back, the
+// keys typed for the game and not yet taken are dropped, so that nothing typed for the game
+// reaches the shell. Game mode holds only while the game has the keyboard: as a background job
+// the game leaves the console's settings and keys to the job in front, and takes them once it is
+// brought to the front. Giving the console back never stops the process and never waits on
+// output that does not drain.
 void console_enter_game_mode();
 // Gives the console back as it was before console_enter_game_mode and shows the cursor, for
 // good: the end of the game. Safe to call more than once.
@@ -33,7 +35,8 @@ bool console_write_frame(const std::string& frame);
 
 // Whether console_read_byte would return at once, with a key press or with the end of the input;
 // never waits. When standard input is not a console its bytes are the key presses; a game in
-// the background has none waiting.
+// the background has none waiting. Keys typed at a terminal faster than the game takes them wait
+// in order, up to a few thousand; those beyond are dropped.
 bool console_byte_ready();
 // The next key press as one byte, 0 to 255; console_no_byte when none came after all, or
 // console_input_ended once the input has ended or failed. Only after console_byte_ready said yes.

@@ -25,6 +25,18 @@ sigset_t held_off;
 const char hide_cursor[] = "\x1b[?25l"; // DECTCEM off: hide the cursor
 const char show_cursor[] = "\x1b[?25h"; // DECTCEM on: show it
 
+// Keys typed at the terminal wait in a queue of the game's own: every frame moves whatever the
+// terminal holds into it, and the game takes one key a frame from it. The terminal's own input
+// buffer is small (4 KiB on Linux) and, once full, holds back what comes after it, Ctrl-C
+// included, until the game has read its way through at a key a frame: after a paste of a few
+// thousand bytes that took over a minute. What does not fit in the queue is dropped. Changed
+// only with the signals held off, or by a handler.
+constexpr std::size_t key_queue_size = 4096;
+unsigned char key_queue[key_queue_size];
+std::size_t queue_first = 0;
+std::size_t queue_length = 0;
+bool typing_ended = false; // the terminal hung up or failed: no more keys
+
 // Every signal whose default action ends the process and that a process may catch.
 // clang-format off
 const int ending_signals[] = {
@@ -118,10 +130,16 @@ void show_cursor_now() {
     }
 }
 
-// A terminal that is no longer ours already has the settings of the job in front.
+// A terminal that is no longer ours already has the settings of the job in front. Keys typed
+// for the game and not yet taken are dropped, from the queue and from the terminal: whatever
+// reads the terminal next would take them, and a shell would run them as the start of its next
+// command line.
 void give_terminal_back() {
-    if (in_game_mode && terminal_is_ours())
+    if (in_game_mode && terminal_is_ours()) {
+        tcflush(STDIN_FILENO, TCIFLUSH);
         tcsetattr(STDIN_FILENO, TCSANOW, &saved_tty);
+    }
+    queue_length = 0;
     in_game_mode = 0;
     if (cursor_by_bytes)
         show_cursor_now();
@@ -137,11 +155,10 @@ void set_action(int sig, void (*handler)(int)) {
 
 // `sig` is held off in its handler, so raise() only marks it pending; letting it through then
 // ends (or stops) the process at this very point, before any other handler could run and
-// take the terminal again. Returns after a stop, once continued, or when raise() failed.
+// take the terminal again.
 void take_default_action(int sig) {
     set_action(sig, SIG_DFL);
-    if (raise(sig) != 0)
-        return;
+    raise(sig);
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, sig);
@@ -153,9 +170,6 @@ void take_default_action(int sig) {
 void on_ending_signal(int sig) {
     give_terminal_back();
     take_default_action(sig);
-    // Still here, the signal could not be raised again: the game ends all the same, with the
-    // status a shell gives a process that `sig` ended.
-    _exit(128 + sig);
 }
 
 void on_stop(int sig) {
@@ -171,7 +185,7 @@ void on_stop(int sig) {
 
 // After any stop, the ones the game cannot see (SIGSTOP, SIGTTIN, SIGTTOU) included. In front,
 // game mode goes back on; behind, the terminal's settings are the shell's now.
-void on_continue(int /*sig*/) {
+void on_continue(int) {
     int saved_errno = errno;
     if (!terminal_is_ours())
         in_game_mode = 0;
@@ -220,12 +234,7 @@ void console_enter_game_mode() {
     catch_unless_ignored(SIGTSTP, on_stop);
     // Always: the continuing itself cannot be ignored, only the game's answer to it.
     set_action(SIGCONT, on_continue);
-    // A normal exit gives the terminal back too. Should the run-time have no room left for that,
-    // the game never takes the terminal: keys then wait for Enter, but nothing is left broken.
-    if (std::atexit(console_leave_game_mode) != 0) {
-        given_back_for_good = 1;
-        return;
-    }
+    std::atexit(console_leave_game_mode);
     with_signals_held(take_terminal);
 }
 
@@ -266,24 +275,68 @@ bool console_write_frame(const std::string& frame) {
     return true;
 }
 
-// The end of the input and an error count as ready: the read then says so at once. Keys typed
-// while the game is a background job are the shell's; reading them would only stop the game.
-// `fg` on a background job that is running sends it no SIGCONT, so this is where the game
-// finds itself in front and takes the terminal.
-bool console_byte_ready() {
-    if (keyboard_is_terminal) {
-        if (!terminal_is_ours())
-            return false;
-        if (!in_game_mode && !given_back_for_good)
-            with_signals_held(take_terminal);
-    }
+namespace {
+
+bool input_waiting() {
     struct pollfd in {};
     in.fd = STDIN_FILENO;
     in.events = POLLIN;
     return poll(&in, 1, 0) > 0;
 }
 
+// Empties the terminal's input into the key queue, never waiting: the terminal is asked before
+// each read. A bound on the reads keeps the frame short however fast the bytes come.
+void collect_typed_keys() {
+    unsigned char chunk[4096];
+    for (int reads = 0; reads < 16 && !typing_ended && input_waiting(); ++reads) {
+        ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
+        if (n <= 0) {
+            typing_ended = true;
+            return;
+        }
+        for (ssize_t i = 0; i < n && queue_length < key_queue_size; ++i, ++queue_length)
+            key_queue[(queue_first + queue_length) % key_queue_size] = chunk[i];
+    }
+}
+
+int take_typed_key() {
+    if (queue_length == 0)
+        return typing_ended ? console_input_ended : console_no_byte;
+    int key = key_queue[queue_first];
+    queue_first = (queue_first + 1) % key_queue_size;
+    --queue_length;
+    return key;
+}
+
+} // namespace
+
+// The end of the input and an error count as ready: the read then says so at once. Keys typed
+// while the game is a background job are the shell's; reading them would only stop the game.
+// `fg` on a background job that is running sends it no SIGCONT, so this is where the game
+// finds itself in front and takes the terminal.
+bool console_byte_ready() {
+    if (!keyboard_is_terminal)
+        return input_waiting();
+    if (!terminal_is_ours())
+        return false;
+    bool ready = false;
+    with_signals_held([&ready] {
+        if (!in_game_mode && !given_back_for_good)
+            take_terminal();
+        collect_typed_keys();
+        ready = queue_length > 0 || typing_ended;
+    });
+    return ready;
+}
+
 int console_read_byte() {
+    if (keyboard_is_terminal) {
+        int key = console_no_byte;
+        with_signals_held([&key] { key = take_typed_key(); });
+        return key;
+    }
     unsigned char byte = 0;
     for (;;) {
         ssize_t n = read(STDIN_FILENO, &byte, 1);
@@ -297,7 +350,7 @@ int console_read_byte() {
 }
 
 void console_frame_pause() {
-    struct timespec left = {0, 40L * 1000 * 1000};
+    struct timespec left = {0, 40 * 1000 * 1000};
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
 }
