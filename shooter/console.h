@@ -27,6 +27,8 @@ void console_leave_game_mode();
 // being composed; one that does it with calls acts at once, since `frame` is written later.
 // Either way nothing happens unless standard output is a console that can place the cursor; a
 // terminal that says it cannot (TERM unset, empty or "dumb") gets the frames as a pipe does.
+// Where the console rewraps its screen when its size changes, the first move after a change of
+// size clears the screen first; nothing else ever clears it.
 void console_hide_cursor(std::string& frame);
 void console_move_to(std::string& frame, int x, int y);
 // Writes one composed frame to standard output, whole ('\n' is a line end: written as the

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ sigset_t held_off;
 
 const char hide_cursor[] = "\x1b[?25l"; // DECTCEM off: hide the cursor
 const char show_cursor[] = "\x1b[?25h"; // DECTCEM on: show it
+const char clear_screen[] = "\x1b[2J";  // ED 2: erase the whole screen; the cursor stays
 
 // Keys typed at the terminal wait in a queue of the game's own: every frame moves whatever the
 // terminal holds into it, and the game takes one key a frame from it. The terminal's own input
@@ -36,6 +38,14 @@ unsigned char key_queue[key_queue_size];
 std::size_t queue_first = 0;
 std::size_t queue_length = 0;
 bool typing_ended = false; // the terminal hung up or failed: no more keys
+
+// Counted by the handler of SIGWINCH, and only there; the frames compare it with the count they
+// last saw. A count, not a flag, so that a change of size that comes as a frame is being
+// composed is not lost.
+volatile std::sig_atomic_t resizes = 0;
+std::sig_atomic_t resizes_seen = 0;
+struct winsize frame_size; // the terminal's size when the last frame began
+bool frame_size_known = false;
 
 // Every signal whose default action ends the process and that a process may catch.
 // clang-format off
@@ -193,6 +203,12 @@ void on_continue(int) {
     errno = saved_errno;
 }
 
+// Only counts, wrapping round rather than overflowing: the next frame clears the screen
+// (console_move_to).
+void on_resize(int) {
+    resizes = (resizes + 1) % 1024;
+}
+
 // A signal the shell told us to ignore (nohup, a background job) stays ignored.
 void catch_unless_ignored(int sig, void (*handler)(int)) {
     struct sigaction old {};
@@ -225,7 +241,7 @@ void console_enter_game_mode() {
     // settings from the background, or writing to it there under `stty tostop`, would stop the
     // process halfway through giving the terminal back.
     held_off = ending;
-    for (int sig : {SIGTSTP, SIGCONT, SIGTTOU})
+    for (int sig : {SIGTSTP, SIGCONT, SIGTTOU, SIGWINCH})
         sigaddset(&held_off, sig);
 
     for (int sig = 1; sig < NSIG; ++sig)
@@ -234,6 +250,8 @@ void console_enter_game_mode() {
     catch_unless_ignored(SIGTSTP, on_stop);
     // Always: the continuing itself cannot be ignored, only the game's answer to it.
     set_action(SIGCONT, on_continue);
+    set_action(SIGWINCH, on_resize);
+    frame_size_known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &frame_size) == 0;
     std::atexit(console_leave_game_mode);
     with_signals_held(take_terminal);
 }
@@ -252,10 +270,46 @@ void console_hide_cursor(std::string& frame) {
         frame += hide_cursor;
 }
 
-// CUP: the cursor to row y + 1, column x + 1 (the terminal counts from 1).
+namespace {
+
+// A terminal that changes its size rewraps what it shows to the new width, the game's earlier
+// frames included, into rows that the next frames do not write. Told by SIGWINCH, and by the
+// size itself for a change the game did not hear of: one made while it was stopped or behind
+// the shell, where the signal goes to the job in front. Behind the shell the screen is the
+// shell's as much as the game's, and it is left alone: the change counts once the game is in
+// front again.
+bool resized_since_last_frame() {
+    pid_t front = tcgetpgrp(STDOUT_FILENO);
+    if (front != -1 && front != getpgrp())
+        return false;
+    bool resized = false;
+    std::sig_atomic_t count = resizes;
+    if (count != resizes_seen) {
+        resizes_seen = count;
+        resized = true;
+    }
+    struct winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        if (frame_size_known &&
+            (size.ws_row != frame_size.ws_row || size.ws_col != frame_size.ws_col))
+            resized = true;
+        frame_size = size;
+        frame_size_known = true;
+    }
+    return resized;
+}
+
+} // namespace
+
+// CUP: the cursor to row y + 1, column x + 1 (the terminal counts from 1). After a change of
+// the terminal's size the screen is cleared first, once, so that the remains of the earlier
+// frames go; otherwise never, and whatever stood on the screen before the game stays where no
+// frame writes.
 void console_move_to(std::string& frame, int x, int y) {
     if (!places_cursor())
         return;
+    if (resized_since_last_frame())
+        frame += clear_screen;
     frame += "\x1b[";
     frame += std::to_string(y + 1);
     frame += ';';

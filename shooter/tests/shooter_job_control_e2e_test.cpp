@@ -324,4 +324,54 @@ const typed_keys_case typed_keys_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ShooterTypedKeysEndToEnd, ::testing::ValuesIn(typed_keys_cases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A terminal resized while the game was stopped or behind the shell: the signal went to the
+// shell, in front then, so the game finds the new size itself. Behind the shell it leaves the
+// screen alone, which is the shell's too; in front again it starts on a cleared screen, once.
+class ShooterResizedAsAJobEndToEnd : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ShooterResizedAsAJobEndToEnd, TheFirstFrameBackInFrontClearsTheScreen) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a shell with job control";
+    const bool behind = GetParam();
+    const std::string clear_screen = "\x1b[2J";
+    shell s;
+    ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
+    std::size_t before = s.c.seen.size();
+    pty_write(s.c, program_path("shooter") + "\n");
+    ASSERT_TRUE(await_frames(s.c, 2, 10, before)) << pty_excerpt(s.c);
+    s.game = pty_foreground(s.c);
+    ASSERT_GT(s.game, 0);
+    before = s.c.seen.size();
+    pty_write(s.c, "\x1a");
+    ASSERT_TRUE(await_stop(s.game, 10)) << "the game did not stop";
+    ASSERT_TRUE(await_prompt(s, before));
+    if (behind) {
+        ASSERT_TRUE(run(s, "bg"));
+    }
+    before = s.c.seen.size();
+    pty_resize(s.c, 30, 35);
+    ASSERT_TRUE(run(s, "echo resized"));
+    if (behind) {
+        ASSERT_TRUE(await_frames(s.c, 3, 10, s.c.seen.size())) << pty_excerpt(s.c);
+        EXPECT_EQ(s.c.seen.find(clear_screen, before), std::string::npos)
+            << "cleared the screen from behind the shell";
+    }
+    before = s.c.seen.size();
+    pty_write(s.c, "fg\n");
+    ASSERT_TRUE(await_game_mode(s.c, 10)) << "not in front again";
+    ASSERT_TRUE(await_frames(s.c, 4, 10, before)) << pty_excerpt(s.c);
+    const std::string cleared = "\x1b[?25l" + clear_screen + "\x1b[1;1H";
+    std::size_t at = s.c.seen.find(cleared, before);
+    ASSERT_NE(at, std::string::npos) << "no clearing after the change of size";
+    EXPECT_EQ(s.c.seen.find(clear_screen, at + cleared.size()), std::string::npos)
+        << "cleared more than once";
+    kill(s.game, SIGTERM);
+    EXPECT_TRUE(await_end(s.game, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ShooterResizedAsAJobEndToEnd, ::testing::Bool(),
+                         [](const auto& row) {
+                             return std::string(row.param ? "behind_the_shell" : "stopped");
+                         });
+
 } // namespace

@@ -425,4 +425,85 @@ INSTANTIATE_TEST_SUITE_P(Settings, ShooterUserSettingsEndToEnd,
                                     std::get<1>(row.param).name;
                          });
 
+// A change of the terminal's size: where the frames place the cursor, the next frame starts on a
+// cleared screen, once; nothing else ever clears it, and frames that go to a pipe or to a terminal
+// that cannot place the cursor stay as they were, byte for byte.
+struct resize_case {
+    const char* name;
+    std::vector<std::string> command; // after env(1) and its settings; "GAME" is the game
+    bool clears;
+};
+
+void PrintTo(const resize_case& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class ShooterResizeEndToEnd : public ::testing::TestWithParam<resize_case> {};
+
+std::size_t count_of(const std::string& s, const std::string& part, std::size_t from) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(part, from); at != std::string::npos; at = s.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_P(ShooterResizeEndToEnd, TheNextFrameClearsTheScreenOnce) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    const resize_case& r = GetParam();
+    std::vector<std::string> argv = {"env", "LC_ALL=C"};
+    for (const std::string& word : r.command)
+        argv.push_back(word == "GAME" ? program_path("shooter") : word);
+    pty_child c = pty_start_command(argv);
+    pty_guard guard{c};
+    const std::string score = "\xc4\xe3\xb5\xc4\xb5\xc3\xb7\xd6:";
+    const std::string clear_then_home = "\x1b[?25l\x1b[2J\x1b[1;1H";
+    ASSERT_TRUE(pty_wait_for(c, score, 10)) << pty_excerpt(c);
+    ASSERT_TRUE(pty_wait_for(c, score, 10, c.seen.find(score) + 1)) << pty_excerpt(c);
+    EXPECT_EQ(c.seen.find("\x1b[2J"), std::string::npos) << "cleared with no change of size";
+    for (const auto& [rows, columns] : {std::pair{30, 35}, std::pair{30, 80}}) {
+        std::size_t before = c.seen.size();
+        pty_resize(c, rows, columns);
+        if (r.clears) {
+            ASSERT_TRUE(pty_wait_for(c, clear_then_home, 10, before)) << pty_excerpt(c);
+        }
+        // Frames enough to see that the clearing is not repeated.
+        std::size_t from = c.seen.size();
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(pty_wait_for(c, score, 10, from)) << pty_excerpt(c);
+            from = c.seen.find(score, from) + 1;
+        }
+        EXPECT_EQ(count_of(c.seen, "\x1b[2J", before), r.clears ? 1u : 0u)
+            << "after the change to " << columns << " columns";
+    }
+    // There and back at once, within a frame: the size is as before, but the terminal has
+    // rewrapped twice. One clearing, or two if a frame began between the two.
+    std::size_t before = c.seen.size();
+    pty_resize(c, 30, 35);
+    pty_resize(c, 30, 80);
+    if (r.clears) {
+        ASSERT_TRUE(pty_wait_for(c, clear_then_home, 10, before)) << pty_excerpt(c);
+    }
+    std::size_t from = c.seen.size();
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(pty_wait_for(c, score, 10, from)) << pty_excerpt(c);
+        from = c.seen.find(score, from) + 1;
+    }
+    EXPECT_LE(count_of(c.seen, "\x1b[2J", before), r.clears ? 2u : 0u);
+    if (!r.clears) {
+        EXPECT_EQ(c.seen.find('\x1b'), std::string::npos) << "control bytes where none belong";
+    }
+    kill(c.pid, SIGTERM);
+    pty_finish(c, 10);
+}
+
+const resize_case resize_cases[] = {
+    {"terminal", {"TERM=xterm", "GAME"}, true},
+    {"terminal_that_cannot_place_the_cursor", {"TERM=dumb", "GAME"}, false},
+    {"pipe", {"TERM=xterm", "bash", "-c", "exec \"$0\" | cat", "GAME"}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ShooterResizeEndToEnd, ::testing::ValuesIn(resize_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace
