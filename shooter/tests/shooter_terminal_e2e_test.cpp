@@ -425,6 +425,56 @@ INSTANTIATE_TEST_SUITE_P(Settings, ShooterUserSettingsEndToEnd,
                                     std::get<1>(row.param).name;
                          });
 
+// A locale can be named and not installed (LANG=en_GB.UTF-8 where it was never generated); the
+// terminal is still the one the name says, and the texts come in its encoding. The first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty names it.
+struct locale_case {
+    const char* name;
+    std::vector<std::string> env;
+    bool utf8;
+};
+
+void PrintTo(const locale_case& l, std::ostream* os) {
+    *os << l.name;
+}
+
+class ShooterLocaleEndToEnd : public ::testing::TestWithParam<locale_case> {};
+
+TEST_P(ShooterLocaleEndToEnd, TheTextsComeInTheEncodingTheLocaleNames) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    const locale_case& l = GetParam();
+    std::vector<std::string> env = {"TERM=xterm", "LC_ALL=", "LC_CTYPE=", "LANG="};
+    env.insert(env.end(), l.env.begin(), l.env.end());
+    pty_child c = pty_start("shooter", env);
+    pty_guard guard{c};
+    field first = empty_field();
+    plane_at(first, 10, 15);
+    enemy_at(first, 2, 14);
+    const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0, l.utf8));
+    EXPECT_TRUE(pty_wait_for(c, first_frame, 10)) << pty_excerpt(c);
+    EXPECT_EQ(c.seen.find(first_frame), 0u);
+    kill(c.pid, SIGTERM);
+    pty_finish(c, 10);
+}
+
+// clang-format off
+const locale_case locale_cases[] = {
+    {"lang_utf8",                 {"LANG=en_GB.UTF-8"},                         true},
+    {"lang_utf8_lower_case",      {"LANG=en_GB.utf8"},                          true},
+    {"lang_utf8_with_modifier",   {"LANG=de_DE.UTF-8@euro"},                    true},
+    {"lc_ctype_over_lang",        {"LC_CTYPE=en_GB.UTF-8", "LANG=C"},           true},
+    {"lc_all_over_the_rest",      {"LC_ALL=en_GB.UTF-8", "LC_CTYPE=C"},         true},
+    {"lc_ctype_names_another",    {"LC_CTYPE=en_GB.ISO-8859-1", "LANG=en_GB.UTF-8"}, false},
+    {"lang_without_codeset",      {"LANG=en_GB"},                               false},
+    {"lang_latin1",               {"LANG=en_GB.ISO-8859-1"},                    false},
+    {"nothing_set",               {},                                           false},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Locales, ShooterLocaleEndToEnd, ::testing::ValuesIn(locale_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // A change of the terminal's size: where the frames place the cursor, the next frame starts on a
 // cleared screen, once; nothing else ever clears it, and frames that go to a pipe or to a terminal
 // that cannot place the cursor stay as they were, byte for byte.
