@@ -36,9 +36,12 @@ void console_move_to(std::string& frame, int x, int y);
 bool console_write_frame(const std::string& frame);
 
 // Whether console_read_byte would return at once, with a key press or with the end of the input;
-// never waits. When standard input is not a console its bytes are the key presses; a game in
-// the background has none waiting. Keys typed at a terminal faster than the game takes them wait
-// in order, up to a few thousand; those beyond are dropped.
+// never waits. On a POSIX system the keyboard is standard input: a terminal, or a pipe or a file
+// whose bytes are the key presses. On Windows it is the console's keyboard whenever the process
+// has a console, whatever standard input is (as the run-time's _kbhit and _getch read it); only a
+// process with no console takes the bytes of standard input as its key presses. A game in the
+// background has none waiting. Keys typed at a terminal faster than the game takes them wait in
+// order, up to a few thousand; those beyond are dropped.
 bool console_byte_ready();
 // The next key press as one byte, 0 to 255; console_no_byte when none came after all, or
 // console_input_ended once the input has ended or failed. Only after console_byte_ready said yes.
