@@ -7,14 +7,16 @@
 #include <string>
 
 // Once, before the first frame: puts the keyboard in game mode (each key press is read at once
-// and not echoed, Ctrl-S and Ctrl-Q included; Ctrl-C still interrupts; line ends are still
-// shown as line ends) and arranges that the console is given back as it was, cursor shown,
-// however the process ends: a normal exit or any signal that ends it (which then still ends
-// it, with its usual status). A stop (Ctrl-Z) gives the console back too; continuing after any
-// stop puts it in game mode again. Game mode holds only while the game has the keyboard: as a
-// background job the game leaves the console's settings and keys to the job in front, and
-// takes them once it is brought to the front. Giving the console back never stops the process
-// and never waits on output that does not drain.
+// and not echoed, Ctrl-S and Ctrl-Q included; Ctrl-C interrupts and line ends are shown as line
+// ends, whatever the console's settings were) and arranges that the console is given back as it
+// was, cursor shown, however the process ends: a normal exit or any signal that ends it (which
+// then still ends it, with its usual status). A stop (Ctrl-Z) gives the console back too;
+// continuing after any stop puts it in game mode again. Whenever the console is given back, the
+// keys typed for the game and not yet taken are dropped, so that nothing typed for the game
+// reaches the shell. Game mode holds only while the game has the keyboard: as a background job
+// the game leaves the console's settings and keys to the job in front, and takes them once it is
+// brought to the front. Giving the console back never stops the process and never waits on
+// output that does not drain.
 void console_enter_game_mode();
 // Gives the console back as it was before console_enter_game_mode and shows the cursor, for
 // good: the end of the game. Safe to call more than once.
@@ -25,6 +27,8 @@ void console_leave_game_mode();
 // being composed; one that does it with calls acts at once, since `frame` is written later.
 // Either way nothing happens unless standard output is a console that can place the cursor; a
 // terminal that says it cannot (TERM unset, empty or "dumb") gets the frames as a pipe does.
+// Where the console rewraps its screen when its size changes, the first move after a change of
+// size clears the screen first; nothing else ever clears it.
 void console_hide_cursor(std::string& frame);
 void console_move_to(std::string& frame, int x, int y);
 // Writes one composed frame to standard output, whole ('\n' is a line end: written as the
@@ -32,8 +36,12 @@ void console_move_to(std::string& frame, int x, int y);
 bool console_write_frame(const std::string& frame);
 
 // Whether console_read_byte would return at once, with a key press or with the end of the input;
-// never waits. When standard input is not a console its bytes are the key presses; a game in
-// the background has none waiting.
+// never waits. On a POSIX system the keyboard is standard input: a terminal, or a pipe or a file
+// whose bytes are the key presses. On Windows it is the console's keyboard whenever the process
+// has a console, whatever standard input is (as the run-time's _kbhit and _getch read it); only a
+// process with no console takes the bytes of standard input as its key presses. A game in the
+// background has none waiting. Keys typed at a terminal faster than the game takes them wait in
+// order, up to a few thousand; those beyond are dropped.
 bool console_byte_ready();
 // The next key press as one byte, 0 to 255; console_no_byte when none came after all, or
 // console_input_ended once the input has ended or failed. Only after console_byte_ready said yes.

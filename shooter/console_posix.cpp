@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +25,27 @@ sigset_t held_off;
 
 const char hide_cursor[] = "\x1b[?25l"; // DECTCEM off: hide the cursor
 const char show_cursor[] = "\x1b[?25h"; // DECTCEM on: show it
+const char clear_screen[] = "\x1b[2J";  // ED 2: erase the whole screen; the cursor stays
+
+// Keys typed at the terminal wait in a queue of the game's own: every frame moves whatever the
+// terminal holds into it, and the game takes one key a frame from it. The terminal's own input
+// buffer is small (4 KiB on Linux) and, once full, holds back what comes after it, Ctrl-C
+// included, until the game has read its way through at a key a frame: after a paste of a few
+// thousand bytes that took over a minute. What does not fit in the queue is dropped. Changed
+// only with the signals held off, or by a handler.
+constexpr std::size_t key_queue_size = 4096;
+unsigned char key_queue[key_queue_size];
+std::size_t queue_first = 0;
+std::size_t queue_length = 0;
+bool typing_ended = false; // the terminal hung up or failed: no more keys
+
+// Counted by the handler of SIGWINCH, and only there; the frames compare it with the count they
+// last saw. A count, not a flag, so that a change of size that comes as a frame is being
+// composed is not lost.
+volatile std::sig_atomic_t resizes = 0;
+std::sig_atomic_t resizes_seen = 0;
+struct winsize frame_size; // the terminal's size when the last frame began
+bool frame_size_known = false;
 
 // Every signal whose default action ends the process and that a process may catch.
 // clang-format off
@@ -83,6 +105,11 @@ void take_terminal() {
     // or Ctrl-S would freeze the frames; IXOFF off, or the terminal would send Ctrl-S itself.
     game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     game.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    // Whatever the user had: ISIG, or Ctrl-C would be a key like any other and the game would
+    // have no way out; OPOST and ONLCR, or a line end would only move down a row and the frame
+    // would come out as a staircase.
+    game.c_lflag |= ISIG;
+    game.c_oflag |= OPOST | ONLCR;
     game.c_cc[VMIN] = 1;
     game.c_cc[VTIME] = 0;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &game) != 0)
@@ -113,10 +140,16 @@ void show_cursor_now() {
     }
 }
 
-// A terminal that is no longer ours already has the settings of the job in front.
+// A terminal that is no longer ours already has the settings of the job in front. Keys typed
+// for the game and not yet taken are dropped, from the queue and from the terminal: whatever
+// reads the terminal next would take them, and a shell would run them as the start of its next
+// command line.
 void give_terminal_back() {
-    if (in_game_mode && terminal_is_ours())
+    if (in_game_mode && terminal_is_ours()) {
+        tcflush(STDIN_FILENO, TCIFLUSH);
         tcsetattr(STDIN_FILENO, TCSANOW, &saved_tty);
+    }
+    queue_length = 0;
     in_game_mode = 0;
     if (cursor_by_bytes)
         show_cursor_now();
@@ -174,6 +207,12 @@ void on_continue(int /*sig*/) {
     errno = saved_errno;
 }
 
+// Only counts, wrapping round rather than overflowing: the next frame clears the screen
+// (console_move_to).
+void on_resize(int) {
+    resizes = (resizes + 1) % 1024;
+}
+
 // A signal the shell told us to ignore (nohup, a background job) stays ignored.
 void catch_unless_ignored(int sig, void (*handler)(int)) {
     struct sigaction old {};
@@ -206,7 +245,7 @@ void console_enter_game_mode() {
     // settings from the background, or writing to it there under `stty tostop`, would stop the
     // process halfway through giving the terminal back.
     held_off = ending;
-    for (int sig : {SIGTSTP, SIGCONT, SIGTTOU})
+    for (int sig : {SIGTSTP, SIGCONT, SIGTTOU, SIGWINCH})
         sigaddset(&held_off, sig);
 
     for (int sig = 1; sig < NSIG; ++sig)
@@ -215,6 +254,8 @@ void console_enter_game_mode() {
     catch_unless_ignored(SIGTSTP, on_stop);
     // Always: the continuing itself cannot be ignored, only the game's answer to it.
     set_action(SIGCONT, on_continue);
+    set_action(SIGWINCH, on_resize);
+    frame_size_known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &frame_size) == 0;
     // A normal exit gives the terminal back too. Should the run-time have no room left for that,
     // the game never takes the terminal: keys then wait for Enter, but nothing is left broken.
     if (std::atexit(console_leave_game_mode) != 0) {
@@ -238,10 +279,46 @@ void console_hide_cursor(std::string& frame) {
         frame += hide_cursor;
 }
 
-// CUP: the cursor to row y + 1, column x + 1 (the terminal counts from 1).
+namespace {
+
+// A terminal that changes its size rewraps what it shows to the new width, the game's earlier
+// frames included, into rows that the next frames do not write. Told by SIGWINCH, and by the
+// size itself for a change the game did not hear of: one made while it was stopped or behind
+// the shell, where the signal goes to the job in front. Behind the shell the screen is the
+// shell's as much as the game's, and it is left alone: the change counts once the game is in
+// front again.
+bool resized_since_last_frame() {
+    pid_t front = tcgetpgrp(STDOUT_FILENO);
+    if (front != -1 && front != getpgrp())
+        return false;
+    bool resized = false;
+    std::sig_atomic_t count = resizes;
+    if (count != resizes_seen) {
+        resizes_seen = count;
+        resized = true;
+    }
+    struct winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        if (frame_size_known &&
+            (size.ws_row != frame_size.ws_row || size.ws_col != frame_size.ws_col))
+            resized = true;
+        frame_size = size;
+        frame_size_known = true;
+    }
+    return resized;
+}
+
+} // namespace
+
+// CUP: the cursor to row y + 1, column x + 1 (the terminal counts from 1). After a change of
+// the terminal's size the screen is cleared first, once, so that the remains of the earlier
+// frames go; otherwise never, and whatever stood on the screen before the game stays where no
+// frame writes.
 void console_move_to(std::string& frame, int x, int y) {
     if (!places_cursor())
         return;
+    if (resized_since_last_frame())
+        frame += clear_screen;
     frame += "\x1b[";
     frame += std::to_string(y + 1);
     frame += ';';
@@ -261,24 +338,68 @@ bool console_write_frame(const std::string& frame) {
     return true;
 }
 
-// The end of the input and an error count as ready: the read then says so at once. Keys typed
-// while the game is a background job are the shell's; reading them would only stop the game.
-// `fg` on a background job that is running sends it no SIGCONT, so this is where the game
-// finds itself in front and takes the terminal.
-bool console_byte_ready() {
-    if (keyboard_is_terminal) {
-        if (!terminal_is_ours())
-            return false;
-        if (!in_game_mode && !given_back_for_good)
-            with_signals_held(take_terminal);
-    }
+namespace {
+
+bool input_waiting() {
     struct pollfd in {};
     in.fd = STDIN_FILENO;
     in.events = POLLIN;
     return poll(&in, 1, 0) > 0;
 }
 
+// Empties the terminal's input into the key queue, never waiting: the terminal is asked before
+// each read. A bound on the reads keeps the frame short however fast the bytes come.
+void collect_typed_keys() {
+    unsigned char chunk[4096];
+    for (int reads = 0; reads < 16 && !typing_ended && input_waiting(); ++reads) {
+        ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
+        if (n <= 0) {
+            typing_ended = true;
+            return;
+        }
+        for (ssize_t i = 0; i < n && queue_length < key_queue_size; ++i, ++queue_length)
+            key_queue[(queue_first + queue_length) % key_queue_size] = chunk[i];
+    }
+}
+
+int take_typed_key() {
+    if (queue_length == 0)
+        return typing_ended ? console_input_ended : console_no_byte;
+    int key = key_queue[queue_first];
+    queue_first = (queue_first + 1) % key_queue_size;
+    --queue_length;
+    return key;
+}
+
+} // namespace
+
+// The end of the input and an error count as ready: the read then says so at once. Keys typed
+// while the game is a background job are the shell's; reading them would only stop the game.
+// `fg` on a background job that is running sends it no SIGCONT, so this is where the game
+// finds itself in front and takes the terminal.
+bool console_byte_ready() {
+    if (!keyboard_is_terminal)
+        return input_waiting();
+    if (!terminal_is_ours())
+        return false;
+    bool ready = false;
+    with_signals_held([&ready] {
+        if (!in_game_mode && !given_back_for_good)
+            take_terminal();
+        collect_typed_keys();
+        ready = queue_length > 0 || typing_ended;
+    });
+    return ready;
+}
+
 int console_read_byte() {
+    if (keyboard_is_terminal) {
+        int key = console_no_byte;
+        with_signals_held([&key] { key = take_typed_key(); });
+        return key;
+    }
     unsigned char byte = 0;
     for (;;) {
         ssize_t n = read(STDIN_FILENO, &byte, 1);

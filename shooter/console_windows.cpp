@@ -18,7 +18,10 @@ namespace {
 CONSOLE_CURSOR_INFO saved_cursor = {};
 volatile LONG cursor_saved = 0;
 
-bool in_is_console = false;
+// The console's keyboard, whatever standard input is: the handle _kbhit and _getch read from
+// is the console's own too. Null when the process has no console; standard input's bytes are
+// the keys then.
+HANDLE keyboard = nullptr;
 
 HANDLE output() {
     return GetStdHandle(STD_OUTPUT_HANDLE);
@@ -122,10 +125,18 @@ bool input_ready() {
 // The console keyboard already gives key presses one at a time and without echo (_getch), so
 // game mode only has to keep the cursor to give back.
 void console_enter_game_mode() {
+    HANDLE console_in =
+        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD mode = 0;
-    in_is_console = GetConsoleMode(input(), &mode) != 0;
-    if (!in_is_console && GetFileType(input()) == FILE_TYPE_PIPE && !pipe_can_be_asked())
-        start_relay();
+    if (console_in != INVALID_HANDLE_VALUE && GetConsoleMode(console_in, &mode)) {
+        keyboard = console_in;
+    } else {
+        if (console_in != INVALID_HANDLE_VALUE)
+            CloseHandle(console_in);
+        if (GetFileType(input()) == FILE_TYPE_PIPE && !pipe_can_be_asked())
+            start_relay();
+    }
     if (GetConsoleCursorInfo(output(), &saved_cursor))
         cursor_saved = 1;
     SetConsoleCtrlHandler(on_console_event, TRUE);
@@ -165,12 +176,18 @@ bool console_write_frame(const std::string& frame) {
     return std::fflush(stdout) == 0 && written == frame.size();
 }
 
+// Wine's console on a terminal hands over the keys typed there only while something waits on
+// its input: peeking alone never sees them. A wait that gives up at once is enough, and on
+// Windows itself it costs nothing.
 bool console_byte_ready() {
-    return in_is_console ? _kbhit() != 0 : input_ready();
+    if (keyboard == nullptr)
+        return input_ready();
+    WaitForSingleObject(keyboard, 0);
+    return _kbhit() != 0;
 }
 
 int console_read_byte() {
-    if (in_is_console)
+    if (keyboard != nullptr)
         return _getch() & 0xff;
     if (relaying)
         return take_relayed_byte();

@@ -19,8 +19,10 @@ pty_child pty_start(const std::string& name, const std::vector<std::string>& env
     return pty_start_command(program_command(name), env);
 }
 
-pty_child pty_start_command(const std::vector<std::string>& argv,
-                            const std::vector<std::string>& env) {
+namespace {
+
+pty_child start_on_pty(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                       const struct termios* settings) {
     signal(SIGPIPE, SIG_IGN);
     pty_child c;
     c.master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -36,6 +38,8 @@ pty_child pty_start_command(const std::vector<std::string>& argv,
     }
     winsize ws{25, 80, 0, 0};
     ioctl(c.slave, TIOCSWINSZ, &ws);
+    if (settings != nullptr && tcsetattr(c.slave, TCSANOW, settings) != 0)
+        ADD_FAILURE() << "the terminal refused its settings: " << std::strerror(errno);
     // Made before fork: the child only calls async-signal-safe functions.
     prepared_exec command(argv, env);
     const std::string open_tty = "open " + slave_name + " as the controlling terminal";
@@ -62,6 +66,18 @@ pty_child pty_start_command(const std::vector<std::string>& argv,
     return c;
 }
 
+} // namespace
+
+pty_child pty_start_command(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& env) {
+    return start_on_pty(argv, env, nullptr);
+}
+
+pty_child pty_start_command(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& env, const struct termios& settings) {
+    return start_on_pty(argv, env, &settings);
+}
+
 // The master side answers for the terminal it drives, though it is not the test's own.
 pid_t pty_foreground(const pty_child& c) {
     return tcgetpgrp(c.master);
@@ -78,6 +94,11 @@ void pty_write(pty_child& c, const std::string& bytes) {
         else
             usleep(1000);
     }
+}
+
+void pty_resize(pty_child& c, int rows, int columns) {
+    winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ioctl(c.slave, TIOCSWINSZ, &ws);
 }
 
 namespace {
@@ -108,6 +129,27 @@ void read_rest(pty_child& c) {
 }
 
 } // namespace
+
+bool pty_write_within(pty_child& c, const std::string& bytes, double timeout_seconds) {
+    auto deadline = deadline_after(timeout_seconds);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(c.master, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        int ms = remaining_ms(deadline);
+        if (ms == 0)
+            return false;
+        pollfd fd{c.master, POLLIN | POLLOUT, 0};
+        if (poll(&fd, 1, ms) > 0 && (fd.revents & POLLIN) != 0)
+            read_capped(c);
+    }
+    return true;
+}
 
 bool pty_wait_for(pty_child& c, const std::string& needle, double timeout_seconds,
                   std::size_t from) {

@@ -26,10 +26,21 @@ pty_child pty_start(const std::string& name, const std::vector<std::string>& env
 // its program_path). E2E_RUNNER is not put in front.
 pty_child pty_start_command(const std::vector<std::string>& argv,
                             const std::vector<std::string>& env = {});
+// The same on a terminal whose settings are `settings` from the start, as a user's own `stty`
+// leaves them.
+pty_child pty_start_command(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& env, const struct termios& settings);
 // The terminal's foreground process group, as a shell with job control sets it: the job that
 // has the keyboard. -1 when it cannot be told.
 pid_t pty_foreground(const pty_child& child);
 void pty_write(pty_child& child, const std::string& bytes);
+// Writes `bytes`, reading what the child writes meanwhile so that it cannot block on a full
+// terminal, until all are written or the deadline passes: false then. For more than the terminal
+// takes at once, as a paste.
+bool pty_write_within(pty_child& child, const std::string& bytes, double timeout_seconds);
+// Gives the terminal a new size, as a terminal window does when it is resized: the job in front
+// gets SIGWINCH.
+void pty_resize(pty_child& child, int rows, int columns);
 // Reads into `seen` until it holds `needle` after position `from`, or the deadline passes.
 bool pty_wait_for(pty_child& child, const std::string& needle, double timeout_seconds,
                   std::size_t from = 0);

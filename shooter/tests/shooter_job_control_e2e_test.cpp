@@ -54,11 +54,13 @@ bool run(shell& s, const std::string& line) {
 
 // Whether the shell has said `word` about its jobs since position `from`. It tells of a job
 // that has ended before its next prompt, or the one after when the end came as it printed one.
+// A job that `kill %1` continued and that ended at once can be left uncollected until the shell
+// next waits for a child of its own (bash 5.2 on a loaded machine): `env true` is one.
 bool shell_reports(shell& s, const std::string& word, std::size_t from) {
     for (int tries = 0; tries < 10; ++tries) {
         if (s.c.seen.find(word, from) != std::string::npos)
             return true;
-        if (!run(s, "jobs"))
+        if (!run(s, "env true; jobs"))
             return false;
     }
     return s.c.seen.find(word, from) != std::string::npos;
@@ -238,5 +240,138 @@ const job_case job_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShooterJobControlEndToEnd, ::testing::ValuesIn(job_cases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Keys typed for the game that it had not taken when it stopped or ended must not reach the
+// shell, which would take them as the start of its next command line: `dddd`, then the game
+// killed, then `clear` typed ran `ddddclear`.
+struct typed_keys_case {
+    const char* name;
+    const char* before;   // run at the prompt first, or nullptr
+    const char* redirect; // after the game's path on its command line
+    const char* keys;     // typed as soon as the game has drawn, or with its command line when
+                          // it draws nothing
+    int signal;           // then sent to the game from outside, or 0
+    bool stops;           // the game is stopped, not ended, and ended at the prompt with kill %1
+};
+
+void PrintTo(const typed_keys_case& t, std::ostream* os) {
+    *os << t.name;
+}
+
+class ShooterTypedKeysEndToEnd : public ::testing::TestWithParam<typed_keys_case> {};
+
+TEST_P(ShooterTypedKeysEndToEnd, KeysTheGameDidNotTakeNeverReachTheShell) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a shell with job control";
+    const typed_keys_case& t = GetParam();
+    shell s;
+    ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
+    if (t.before != nullptr) {
+        ASSERT_TRUE(run(s, t.before));
+    }
+    const struct termios shell_settings = pty_settings(s.c);
+    std::size_t before = s.c.seen.size();
+    const std::string line = program_path("shooter") + t.redirect + "; echo status:$?\n";
+    if (t.signal == 0 && !t.stops) {
+        // It draws nothing: the keys come with its command line, as typed ahead.
+        pty_write(s.c, line + t.keys);
+    } else {
+        pty_write(s.c, line);
+        ASSERT_TRUE(await_frames(s.c, 1, 10, before)) << pty_excerpt(s.c);
+        s.game = pty_foreground(s.c);
+        ASSERT_GT(s.game, 0);
+        ASSERT_NE(s.game, s.c.pid) << "the game is not the foreground job";
+        pty_write(s.c, t.keys);
+        if (t.signal != 0)
+            kill(s.game, t.signal);
+    }
+    if (t.stops) {
+        ASSERT_TRUE(await_stop(s.game, 10)) << "the game did not stop";
+    } else {
+        EXPECT_GE(printed(s, "status", before), 0) << pty_excerpt(s.c);
+    }
+    ASSERT_TRUE(await_prompt(s, before)) << "the shell did not take the terminal back";
+    expect_same_settings(pty_settings(s.c), shell_settings);
+
+    before = s.c.seen.size();
+    pty_write(s.c, "echo typed:$((6 * 7))\n");
+    EXPECT_EQ(printed(s, "typed", before), 42)
+        << "the shell got the game's keys: " << s.c.seen.substr(before);
+    EXPECT_EQ(s.c.seen.find("command not found", before), std::string::npos)
+        << s.c.seen.substr(before);
+    std::size_t answered = s.c.seen.find("typed:42", before);
+    ASSERT_TRUE(answered != std::string::npos && await_prompt(s, answered));
+    if (t.stops) {
+        before = s.c.seen.size();
+        pty_write(s.c, "kill %1\n");
+        EXPECT_TRUE(await_end(s.game, 10)) << "the game did not end";
+        EXPECT_TRUE(shell_reports(s, "Terminated", before)) << s.c.seen.substr(before);
+    }
+    expect_same_settings(pty_settings(s.c), shell_settings);
+}
+
+// clang-format off
+const typed_keys_case typed_keys_cases[] = {
+    {"killed",                          nullptr,        "",           "dddd",     SIGTERM, false},
+    {"hung_up",                         nullptr,        "",           "dddd",     SIGHUP,  false},
+    {"quit",                            nullptr,        "",           "dddd",     SIGQUIT, false},
+    {"write_error",                     nullptr,        " >/dev/full", "dddd",    0,       false},
+    {"stopped_from_outside",            nullptr,        "",           "dddd",     SIGTSTP, true},
+    {"ctrl_z_where_it_does_not_flush",  "stty noflsh",  "",           "dddd\x1a", 0,       true},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShooterTypedKeysEndToEnd, ::testing::ValuesIn(typed_keys_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A terminal resized while the game was stopped or behind the shell: the signal went to the
+// shell, in front then, so the game finds the new size itself. Behind the shell it leaves the
+// screen alone, which is the shell's too; in front again it starts on a cleared screen, once.
+class ShooterResizedAsAJobEndToEnd : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ShooterResizedAsAJobEndToEnd, TheFirstFrameBackInFrontClearsTheScreen) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a shell with job control";
+    const bool behind = GetParam();
+    const std::string clear_screen = "\x1b[2J";
+    shell s;
+    ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
+    std::size_t before = s.c.seen.size();
+    pty_write(s.c, program_path("shooter") + "\n");
+    ASSERT_TRUE(await_frames(s.c, 2, 10, before)) << pty_excerpt(s.c);
+    s.game = pty_foreground(s.c);
+    ASSERT_GT(s.game, 0);
+    before = s.c.seen.size();
+    pty_write(s.c, "\x1a");
+    ASSERT_TRUE(await_stop(s.game, 10)) << "the game did not stop";
+    ASSERT_TRUE(await_prompt(s, before));
+    if (behind) {
+        ASSERT_TRUE(run(s, "bg"));
+    }
+    before = s.c.seen.size();
+    pty_resize(s.c, 30, 35);
+    ASSERT_TRUE(run(s, "echo resized"));
+    if (behind) {
+        ASSERT_TRUE(await_frames(s.c, 3, 10, s.c.seen.size())) << pty_excerpt(s.c);
+        EXPECT_EQ(s.c.seen.find(clear_screen, before), std::string::npos)
+            << "cleared the screen from behind the shell";
+    }
+    before = s.c.seen.size();
+    pty_write(s.c, "fg\n");
+    ASSERT_TRUE(await_game_mode(s.c, 10)) << "not in front again";
+    ASSERT_TRUE(await_frames(s.c, 4, 10, before)) << pty_excerpt(s.c);
+    const std::string cleared = "\x1b[?25l" + clear_screen + "\x1b[1;1H";
+    std::size_t at = s.c.seen.find(cleared, before);
+    ASSERT_NE(at, std::string::npos) << "no clearing after the change of size";
+    EXPECT_EQ(s.c.seen.find(clear_screen, at + cleared.size()), std::string::npos)
+        << "cleared more than once";
+    kill(s.game, SIGTERM);
+    EXPECT_TRUE(await_end(s.game, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ShooterResizedAsAJobEndToEnd, ::testing::Bool(),
+                         [](const auto& row) {
+                             return std::string(row.param ? "behind_the_shell" : "stopped");
+                         });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -131,5 +132,94 @@ const size_case size_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShooterScreenSizeEndToEnd, ::testing::ValuesIn(size_cases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The screen as the player sees it, through a resize from 80 x 30 to 35 x 30 and back (both
+// sizes the game fits in). The terminal rewraps what it shows to each new width, the game's
+// earlier frames included; the frames after that must leave nothing of them. Text that stood on
+// the screen before the game stays beside and below the frames until then.
+std::vector<std::string> screen_rows(const tmux_server& tmux) {
+    std::vector<std::string> rows;
+    std::string screen = tmux.run("capture-pane -p");
+    for (std::size_t start = 0, end; (end = screen.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        rows.push_back(screen.substr(start, end - start));
+    return rows;
+}
+
+std::string shown(const std::vector<std::string>& rows) {
+    std::string out;
+    for (const std::string& row : rows)
+        out += row + "\n";
+    return out;
+}
+
+std::size_t rows_holding(const std::vector<std::string>& rows, const std::string& text) {
+    std::size_t n = 0;
+    for (const std::string& row : rows)
+        n += row.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// Nothing on the screen but one whole frame and, where it says so, the text from before.
+bool only_the_frame(const std::vector<std::string>& rows, int columns, bool text_before) {
+    const std::vector<std::string> texts =
+        columns >= 41 ? std::vector<std::string>{"", "你的得分:0", "",
+                                                 "操作说明: ASDW分别操作 左下右上四个的移动",
+                                                 "**空格是发出子弹**"}
+                      : std::vector<std::string>{"",       "你的得分:0",
+                                                 "",       "操作说明: ASDW分别操作 左下右上四个",
+                                                 "的移动", "**空格是发出子弹**"};
+    if (rows.size() != 30)
+        return false;
+    for (std::size_t i = 0; i < 20; ++i) {
+        std::string row = rows[i];
+        if (text_before && i == 2 && row.size() == 55 && row.compare(49, 6, "beside") == 0)
+            row.resize(30);
+        if (row.size() != 30 || (i < 19 && (row.front() != '|' || row.back() != '|')))
+            return false;
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (rows[20 + i] != texts[i])
+            return false;
+    for (std::size_t i = 20 + texts.size(); i < rows.size(); ++i)
+        if (rows[i] != (text_before && i == 27 ? "below" : ""))
+            return false;
+    return true;
+}
+
+bool await_screen(const tmux_server& tmux, int columns, bool text_before,
+                  std::vector<std::string>& rows) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        rows = screen_rows(tmux);
+        if (only_the_frame(rows, columns, text_before))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+TEST(ShooterResizeScreenEndToEnd, AResizeLeavesOnlyTheFrameOnTheScreen) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a terminal";
+    if (!tmux_installed())
+        GTEST_SKIP() << "needs tmux";
+    tmux_server tmux("resize");
+    const std::string game =
+        "printf \"\\033[3;50Hbeside\\033[28;1Hbelow\"; exec env LC_ALL=C.UTF-8 " +
+        program_path("shooter");
+    tmux.run("set-option -g status off \\; new-session -d -x 80 -y 30 '" + game + "'");
+    std::vector<std::string> rows;
+    ASSERT_TRUE(await_screen(tmux, 80, true, rows)) << "the screen:\n" << shown(rows);
+    tmux.run("resize-window -x 35 -y 30");
+    EXPECT_TRUE(await_screen(tmux, 35, false, rows))
+        << "at 35 columns " << rows_holding(rows, "你的得分") << " score lines; the screen:\n"
+        << shown(rows);
+    tmux.run("resize-window -x 80 -y 30");
+    EXPECT_TRUE(await_screen(tmux, 80, false, rows))
+        << "back at 80 columns " << rows_holding(rows, "你的得分") << " score lines; the screen:\n"
+        << shown(rows);
+}
 
 } // namespace

@@ -366,4 +366,197 @@ INSTANTIATE_TEST_SUITE_P(Terms, ShooterPlainTerminalEndToEnd,
                                     std::get<1>(row.param).name;
                          });
 
+// A terminal the user had set up otherwise: game mode shows line ends as line ends and lets
+// Ctrl-C interrupt whatever the user's settings, and the user's own settings come back, exactly.
+struct settings_case {
+    const char* name;
+    tcflag_t iflag_on, oflag_off, lflag_off;
+};
+
+void PrintTo(const settings_case& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class ShooterUserSettingsEndToEnd
+    : public ::testing::TestWithParam<std::tuple<const char*, settings_case>> {};
+
+TEST_P(ShooterUserSettingsEndToEnd, GameModeHoldsAndTheUsersSettingsComeBack) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    no_core_files();
+    const auto& [program, s] = GetParam();
+    struct termios user = fresh_terminal_settings();
+    user.c_iflag |= s.iflag_on;
+    user.c_oflag &= ~s.oflag_off;
+    user.c_lflag &= ~s.lflag_off;
+    const struct termios before = applied_settings(user);
+    pty_child c = pty_start_command(program_command(program), game_env, user);
+    pty_guard guard{c};
+    field first = empty_field();
+    plane_at(first, 10, 15);
+    enemy_at(first, 2, 14);
+    const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0));
+    ASSERT_TRUE(pty_wait_for(c, first_frame, 10)) << pty_excerpt(c);
+    EXPECT_EQ(c.seen.find(first_frame), 0u) << "the first frame is the first output";
+    expect_game_mode(pty_settings(c));
+    std::size_t after_first = c.seen.size();
+    pty_write(c, "d");
+    EXPECT_TRUE(pty_wait_for(c, wing_row(16), 10, after_first)) << pty_excerpt(c);
+    pty_write(c, "\x03");
+    int status = pty_finish(c, 10);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << " (-1: Ctrl-C did not end it)";
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    expect_same_settings(pty_settings(c), before);
+    EXPECT_TRUE(ends_with(c.seen, show_cursor)) << "the cursor was left hidden";
+}
+
+// clang-format off
+const settings_case settings_cases[] = {
+    {"no_onlcr",     0,     ONLCR,         0},
+    {"no_opost",     0,     OPOST,         0},
+    {"no_isig",      0,     0,             ISIG},
+    {"ixoff",        IXOFF, 0,             0},
+    {"all_of_them",  IXOFF, OPOST | ONLCR, ISIG},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Settings, ShooterUserSettingsEndToEnd,
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(settings_cases)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param)) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
+
+// A locale can be named and not installed (LANG=en_GB.UTF-8 where it was never generated); the
+// terminal is still the one the name says, and the texts come in its encoding. The first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty names it.
+struct locale_case {
+    const char* name;
+    std::vector<std::string> env;
+    bool utf8;
+};
+
+void PrintTo(const locale_case& l, std::ostream* os) {
+    *os << l.name;
+}
+
+class ShooterLocaleEndToEnd : public ::testing::TestWithParam<locale_case> {};
+
+TEST_P(ShooterLocaleEndToEnd, TheTextsComeInTheEncodingTheLocaleNames) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    const locale_case& l = GetParam();
+    std::vector<std::string> env = {"TERM=xterm", "LC_ALL=", "LC_CTYPE=", "LANG="};
+    env.insert(env.end(), l.env.begin(), l.env.end());
+    pty_child c = pty_start("shooter", env);
+    pty_guard guard{c};
+    field first = empty_field();
+    plane_at(first, 10, 15);
+    enemy_at(first, 2, 14);
+    const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0, l.utf8));
+    EXPECT_TRUE(pty_wait_for(c, first_frame, 10)) << pty_excerpt(c);
+    EXPECT_EQ(c.seen.find(first_frame), 0u);
+    kill(c.pid, SIGTERM);
+    pty_finish(c, 10);
+}
+
+// clang-format off
+const locale_case locale_cases[] = {
+    {"lang_utf8",                 {"LANG=en_GB.UTF-8"},                         true},
+    {"lang_utf8_lower_case",      {"LANG=en_GB.utf8"},                          true},
+    {"lang_utf8_with_modifier",   {"LANG=de_DE.UTF-8@euro"},                    true},
+    {"lc_ctype_over_lang",        {"LC_CTYPE=en_GB.UTF-8", "LANG=C"},           true},
+    {"lc_all_over_the_rest",      {"LC_ALL=en_GB.UTF-8", "LC_CTYPE=C"},         true},
+    {"lc_ctype_names_another",    {"LC_CTYPE=en_GB.ISO-8859-1", "LANG=en_GB.UTF-8"}, false},
+    {"lang_without_codeset",      {"LANG=en_GB"},                               false},
+    {"lang_latin1",               {"LANG=en_GB.ISO-8859-1"},                    false},
+    {"nothing_set",               {},                                           false},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Locales, ShooterLocaleEndToEnd, ::testing::ValuesIn(locale_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A change of the terminal's size: where the frames place the cursor, the next frame starts on a
+// cleared screen, once; nothing else ever clears it, and frames that go to a pipe or to a terminal
+// that cannot place the cursor stay as they were, byte for byte.
+struct resize_case {
+    const char* name;
+    std::vector<std::string> command; // after env(1) and its settings; "GAME" is the game
+    bool clears;
+};
+
+void PrintTo(const resize_case& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class ShooterResizeEndToEnd : public ::testing::TestWithParam<resize_case> {};
+
+std::size_t count_of(const std::string& s, const std::string& part, std::size_t from) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(part, from); at != std::string::npos; at = s.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_P(ShooterResizeEndToEnd, TheNextFrameClearsTheScreenOnce) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    const resize_case& r = GetParam();
+    std::vector<std::string> argv = {"env", "LC_ALL=C"};
+    for (const std::string& word : r.command)
+        argv.push_back(word == "GAME" ? program_path("shooter") : word);
+    pty_child c = pty_start_command(argv);
+    pty_guard guard{c};
+    const std::string score = "\xc4\xe3\xb5\xc4\xb5\xc3\xb7\xd6:";
+    const std::string clear_then_home = "\x1b[?25l\x1b[2J\x1b[1;1H";
+    ASSERT_TRUE(pty_wait_for(c, score, 10)) << pty_excerpt(c);
+    ASSERT_TRUE(pty_wait_for(c, score, 10, c.seen.find(score) + 1)) << pty_excerpt(c);
+    EXPECT_EQ(c.seen.find("\x1b[2J"), std::string::npos) << "cleared with no change of size";
+    for (const auto& [rows, columns] : {std::pair{30, 35}, std::pair{30, 80}}) {
+        std::size_t before = c.seen.size();
+        pty_resize(c, rows, columns);
+        if (r.clears) {
+            ASSERT_TRUE(pty_wait_for(c, clear_then_home, 10, before)) << pty_excerpt(c);
+        }
+        // Frames enough to see that the clearing is not repeated.
+        std::size_t from = c.seen.size();
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(pty_wait_for(c, score, 10, from)) << pty_excerpt(c);
+            from = c.seen.find(score, from) + 1;
+        }
+        EXPECT_EQ(count_of(c.seen, "\x1b[2J", before), r.clears ? 1u : 0u)
+            << "after the change to " << columns << " columns";
+    }
+    // There and back at once, within a frame: the size is as before, but the terminal has
+    // rewrapped twice. One clearing, or two if a frame began between the two.
+    std::size_t before = c.seen.size();
+    pty_resize(c, 30, 35);
+    pty_resize(c, 30, 80);
+    if (r.clears) {
+        ASSERT_TRUE(pty_wait_for(c, clear_then_home, 10, before)) << pty_excerpt(c);
+    }
+    std::size_t from = c.seen.size();
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(pty_wait_for(c, score, 10, from)) << pty_excerpt(c);
+        from = c.seen.find(score, from) + 1;
+    }
+    EXPECT_LE(count_of(c.seen, "\x1b[2J", before), r.clears ? 2u : 0u);
+    if (!r.clears) {
+        EXPECT_EQ(c.seen.find('\x1b'), std::string::npos) << "control bytes where none belong";
+    }
+    kill(c.pid, SIGTERM);
+    pty_finish(c, 10);
+}
+
+const resize_case resize_cases[] = {
+    {"terminal", {"TERM=xterm", "GAME"}, true},
+    {"terminal_that_cannot_place_the_cursor", {"TERM=dumb", "GAME"}, false},
+    {"pipe", {"TERM=xterm", "bash", "-c", "exec \"$0\" | cat", "GAME"}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ShooterResizeEndToEnd, ::testing::ValuesIn(resize_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace

@@ -16,17 +16,32 @@ const char show_cursor[] = "\x1b[?25h";
 
 const std::vector<std::string> game_env = {"LC_ALL=C", "TERM=xterm"};
 
-struct termios fresh_terminal_settings() {
+namespace {
+
+struct termios settings_of_a_new_terminal(const struct termios* wanted) {
     struct termios t {};
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_GE(master, 0);
     grantpt(master);
     unlockpt(master);
     int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (wanted != nullptr) {
+        EXPECT_EQ(tcsetattr(slave, TCSANOW, wanted), 0);
+    }
     tcgetattr(slave, &t);
     close(slave);
     close(master);
     return t;
+}
+
+} // namespace
+
+struct termios fresh_terminal_settings() {
+    return settings_of_a_new_terminal(nullptr);
+}
+
+struct termios applied_settings(const struct termios& wanted) {
+    return settings_of_a_new_terminal(&wanted);
 }
 
 void expect_same_settings(const struct termios& a, const struct termios& b) {
@@ -75,6 +90,53 @@ std::string wing_row(int column) {
     field f = empty_field();
     plane_at(f, 10, column);
     return f[9];
+}
+
+namespace {
+
+// Row `n` (from 1) of a frame as the terminal got it, CR LF line ends; empty when there is none.
+std::string frame_row(const std::string& frame, int n) {
+    std::size_t start = 0;
+    for (int line = 1; line < n; ++line) {
+        start = frame.find("\r\n", start);
+        if (start == std::string::npos)
+            return "";
+        start += 2;
+    }
+    std::size_t end = frame.find("\r\n", start);
+    return end == std::string::npos ? "" : frame.substr(start, end - start);
+}
+
+// The enemy covers cells of two rows at most, so one of the plane's three rows is whole.
+int plane_column(const std::string& frame) {
+    std::size_t at = frame_row(frame, 10).find("*****");
+    if (at != std::string::npos)
+        return static_cast<int>(at) + 3;
+    const std::string nose = frame_row(frame, 9);
+    at = nose.find('*');
+    if (at != std::string::npos && nose.find('*', at + 1) == std::string::npos &&
+        nose.find('#') == std::string::npos)
+        return static_cast<int>(at) + 1;
+    at = frame_row(frame, 11).find("* *");
+    return at == std::string::npos ? 0 : static_cast<int>(at) + 2;
+}
+
+} // namespace
+
+std::vector<int> plane_columns(const std::string& seen, std::size_t from) {
+    std::vector<int> columns;
+    const std::string start = hide_and_home;
+    for (std::size_t at = seen.find(start, from); at != std::string::npos;) {
+        std::size_t next = seen.find(start, at + 1);
+        std::size_t size = next == std::string::npos ? std::string::npos : next - at - start.size();
+        std::string frame = seen.substr(at + start.size(), size);
+        // A frame still arriving is not whole until its last line has come.
+        if (next == std::string::npos && frame.find("**\r\n") == std::string::npos)
+            break;
+        columns.push_back(plane_column(frame));
+        at = next;
+    }
+    return columns;
 }
 
 bool ends_with(const std::string& s, const std::string& tail) {

@@ -22,6 +22,8 @@ extern const std::vector<std::string> game_env;
 
 // What a terminal says before anyone has changed it: the state the game must leave behind.
 struct termios fresh_terminal_settings();
+// `wanted` as a terminal keeps it, once set: what the user's settings read back as.
+struct termios applied_settings(const struct termios& wanted);
 void expect_same_settings(const struct termios& a, const struct termios& b);
 
 bool in_game_mode(const struct termios& t);
@@ -35,6 +37,10 @@ bool await_frames(pty_child& c, int n, double timeout_seconds, std::size_t from)
 
 // Row 10 of the field, the plane's wings, with the plane's centre in `column`.
 std::string wing_row(int column);
+// The column of the plane's centre in each whole frame that began after position `from`, read
+// from the plane's picture with its centre on row 10, where the enemy may cover part of it; 0
+// for a frame where no such plane is seen.
+std::vector<int> plane_columns(const std::string& seen, std::size_t from);
 
 bool ends_with(const std::string& s, const std::string& tail);
 

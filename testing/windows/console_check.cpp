@@ -1,11 +1,16 @@
 // Checks a program that runs on a Windows console from outside it, as the person at the keyboard
 // would see it: attaches to the console of the running program, reads the screen back and types
-// keys into the console's input. Wine gives a program started in a plain terminal no typed keys,
-// so this is how the game's keyboard is reached there.
+// keys into the console's input. Wine's console reads keys from its terminal only where standard
+// input is that terminal; keys put into the console's input reach a program whatever its
+// standard input is.
 //
-//   console_check frames PROGRAM.exe   the game: drawn at its pace, texts right, cursor hidden
-//   console_check keys PROGRAM.exe     the game: three presses of "a" move the plane 3 columns
-//   console_check prompt PROGRAM.exe   the tree tool: the prompt right, typing lands after it
+//   console_check frames PROGRAM.exe         the game: drawn at its pace, texts right, cursor
+//                                            hidden
+//   console_check keys PROGRAM.exe [FROM]    the game: three presses of "a" put into the
+//                                            console's input move the plane 3 columns, from
+//                                            column FROM (counted from 1) when given
+//   console_check prompt PROGRAM.exe         the tree tool: the prompt right, typing lands after
+//                                            it
 //
 // One line per check on standard output, then a last line saying whether all passed; status 0
 // when all passed, 1 when one failed, 2 when no console of PROGRAM could be reached. Every wait
@@ -19,6 +24,7 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -52,6 +58,7 @@ HANDLE screen = INVALID_HANDLE_VALUE;
 HANDLE keyboard = INVALID_HANDLE_VALUE;
 int failures = 0;
 const char* command_name = "";
+int start_column = 0; // the column the plane must start in, counted from 1; 0: anywhere
 
 std::string utf8(const std::wstring& text) {
     if (text.empty())
@@ -194,14 +201,26 @@ int enemy_mark(const std::vector<std::wstring>& rows) {
     return -1;
 }
 
-// The column of the plane's nose, its topmost "*", -1 when none is seen.
+// The column of the plane's nose, above the middle of its wings, -1 when none is seen: the enemy
+// may be passing over the wings.
 int nose_column(const std::vector<std::wstring>& rows) {
-    for (int y = 0; y < field_rows; ++y) {
-        std::size_t at = row_of(rows, y).find(L'*');
-        if (at != std::wstring::npos)
-            return static_cast<int>(at);
+    for (int y = 1; y < field_rows; ++y) {
+        std::size_t at = row_of(rows, y).find(L"*****");
+        if (at != std::wstring::npos && row_of(rows, y - 1).find(L'*') == at + 2)
+            return static_cast<int>(at) + 2;
     }
     return -1;
+}
+
+// Where the plane's nose is, once the enemy leaves it to be seen.
+int nose_column_when_seen() {
+    DWORD deadline = GetTickCount() + 5000;
+    int at = nose_column(read_screen());
+    while (at < 0 && before(deadline)) {
+        Sleep(poll_ms);
+        at = nose_column(read_screen());
+    }
+    return at;
 }
 
 // Frames counted from the enemy's fall over a couple of seconds. A frame missed between two
@@ -318,27 +337,42 @@ void check_frames() {
     SetConsoleOutputCP(own);
 }
 
-void check_keys() {
-    if (!wait_for_row(field_rows - 1, border, start_deadline_ms)) {
-        report(false, "no frame drawn: the field's bottom border never showed");
-        return;
-    }
-    int from = nose_column(read_screen());
-    type_keys(L"aaa");
-    // One key is taken a frame: three frames, with a generous margin for a slow machine.
-    DWORD deadline = GetTickCount() + 5000;
+// Three presses of "a", however they come, move the plane's nose three columns left within
+// `ms`, and no further. Columns are counted from 1, as the frame shows them.
+void expect_three_moves_left(int from, DWORD ms, const std::string& how) {
+    DWORD deadline = GetTickCount() + ms;
     int at = from;
     while (at != from - 3 && before(deadline)) {
         Sleep(poll_ms);
-        at = nose_column(read_screen());
+        at = nose_column(read_screen()) + 1;
     }
     // And no further: a few more frames must leave it there.
     bool settled = at == from - 3 && wait_frames(4, 5000);
     if (settled)
-        at = nose_column(read_screen());
-    report(from >= 0 && settled && at == from - 3,
-           "three presses of a moved the plane from column " + std::to_string(from) + " to " +
-               std::to_string(at) + ", wanted " + std::to_string(from - 3));
+        at = nose_column_when_seen() + 1;
+    report(from > 0 && settled && at == from - 3,
+           "three presses of a " + how + " moved the plane from column " + std::to_string(from) +
+               " to " + std::to_string(at) + ", wanted " + std::to_string(from - 3));
+}
+
+bool await_first_frame() {
+    if (wait_for_row(field_rows - 1, border, start_deadline_ms))
+        return true;
+    report(false, "no frame drawn: the field's bottom border never showed");
+    return false;
+}
+
+void check_keys() {
+    if (!await_first_frame())
+        return;
+    int from = nose_column_when_seen() + 1;
+    if (start_column != 0) {
+        report(from == start_column, "the plane starts in column " + std::to_string(from) +
+                                         ", wanted " + std::to_string(start_column));
+    }
+    type_keys(L"aaa");
+    // One key is taken a frame: three frames, with a generous margin for a slow machine.
+    expect_three_moves_left(from, 5000, "put into the console's input");
 }
 
 // The console echoes what is typed after the prompt, where the prompt left the cursor. Enter then
@@ -375,8 +409,14 @@ const command commands[] = {
 
 int main(int argc, char** argv) {
     for (const command& c : commands) {
-        if (argc != 3 || std::strcmp(argv[1], c.name) != 0)
+        bool with_column = argc == 4 && std::strcmp(argv[1], "keys") == 0;
+        if ((argc != 3 && !with_column) || std::strcmp(argv[1], c.name) != 0)
             continue;
+        if (with_column) {
+            start_column = std::atoi(argv[3]);
+            if (start_column <= 0)
+                break;
+        }
         command_name = c.name;
         std::wstring exe(argv[2], argv[2] + std::strlen(argv[2]));
         if (!attach_to(exe.c_str()))
@@ -385,6 +425,7 @@ int main(int argc, char** argv) {
         finish();
         return failures == 0 ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: console_check frames|keys|prompt PROGRAM.exe\n");
+    std::fprintf(stderr, "usage: console_check frames|keys|prompt PROGRAM.exe\n"
+                         "       console_check keys PROGRAM.exe FROM\n");
     return 2;
 }

@@ -293,8 +293,14 @@ TEST_P(ThreadtreeTerminalEndToEnd, PromptShowsBeforeInputInTheTerminalsEncoding)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A locale that is named but not installed (as over ssh or in a container, where en_GB.UTF-8
+// was never generated) still names the terminal's encoding.
 INSTANTIATE_TEST_SUITE_P(Locales, ThreadtreeTerminalEndToEnd,
                          ::testing::Values(terminal_case{"C.UTF-8", prompt_utf8},
-                                           terminal_case{"C", prompt_gbk}));
+                                           terminal_case{"C", prompt_gbk},
+                                           terminal_case{"en_GB.UTF-8", prompt_utf8},
+                                           terminal_case{"en_GB.utf8", prompt_utf8},
+                                           terminal_case{"en_GB.ISO-8859-1", prompt_gbk},
+                                           terminal_case{"en_GB", prompt_gbk}));
 
 } // namespace

@@ -1,0 +1,135 @@
+#include "terminal_checks.h"
+
+#include "checks.h"
+#include "process.h"
+#include "pty.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ostream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+// The keys as a person at a terminal gives them: faster than the game takes them, a held key, a
+// paste.
+
+const char* const programs[] = {"shooter", "shooter2"};
+
+class ShooterKeysEndToEnd : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        if (!native_run())
+            GTEST_SKIP() << "needs a pseudo-terminal";
+    }
+};
+
+// A held key repeats faster than the frames come: the plane still moves a column a frame, and
+// goes on moving after the key is let go, one frame for each repeat that came.
+TEST_P(ShooterKeysEndToEnd, KeysTypedAtOnceActOneAFrame) {
+    pty_child c = pty_start(GetParam(), game_env);
+    pty_guard guard{c};
+    ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << pty_excerpt(c);
+    std::size_t before = c.seen.size();
+    pty_write(c, "dddddd");
+    ASSERT_TRUE(pty_wait_for(c, wing_row(21), 10, before)) << pty_excerpt(c);
+    ASSERT_TRUE(await_frames(c, 5, 10, c.seen.size())) << pty_excerpt(c);
+    std::vector<int> columns = plane_columns(c.seen, before);
+    std::vector<int> moves;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i] != 15)
+            moves.push_back(columns[i]);
+    // From the first move on, a column each frame, and no further than the keys say.
+    const std::vector<int> wanted = {16, 17, 18, 19, 20, 21};
+    ASSERT_GE(moves.size(), wanted.size() + 3) << pty_excerpt(c);
+    EXPECT_EQ(std::vector<int>(moves.begin(), moves.begin() + 6), wanted);
+    for (std::size_t i = wanted.size(); i < moves.size(); ++i)
+        EXPECT_EQ(moves[i], 21) << "frame " << i << " after the first move";
+}
+
+// The terminal's own input buffer is small; once a paste has filled it, a Ctrl-C typed after the
+// paste waits behind it until the game has taken its way through, a key a frame.
+struct paste_case {
+    const char* name;
+    std::size_t bytes;
+};
+
+void PrintTo(const paste_case& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class ShooterPasteEndToEnd : public ::testing::TestWithParam<std::tuple<const char*, paste_case>> {
+};
+
+TEST_P(ShooterPasteEndToEnd, CtrlCEndsTheGameAtOnceAfterAPaste) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    const auto& [program, p] = GetParam();
+    pty_child c = pty_start(program, game_env);
+    pty_guard guard{c};
+    ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << pty_excerpt(c);
+    // Text with no key of the game in it: the plane stays where it is.
+    std::string paste;
+    while (paste.size() < p.bytes)
+        paste += "Lorem ipsum dolor sit amet\n";
+    paste.resize(p.bytes);
+    for (char& ch : paste)
+        if (ch == 'a' || ch == 's' || ch == 'd' || ch == 'w' || ch == ' ')
+            ch = 'x';
+    ASSERT_TRUE(pty_write_within(c, paste, 20)) << "the terminal took no more of the paste";
+    ASSERT_TRUE(pty_write_within(c, "\x03", 20)) << "the terminal took no Ctrl-C";
+    // A frame or two once the paste is in; the fault took minutes.
+    int status = pty_finish(c, 20);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << " (-1: did not end)";
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    expect_same_settings(pty_settings(c), fresh_terminal_settings());
+}
+
+const paste_case paste_cases[] = {
+    {"a_few_thousand_bytes", 6000},
+    {"more_than_the_game_keeps", 200000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShooterPasteEndToEnd,
+                         ::testing::Combine(::testing::ValuesIn(programs),
+                                            ::testing::ValuesIn(paste_cases)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param)) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
+
+// Ctrl-Z gives the terminal back and drops the typed keys the game had not taken, as the
+// terminal itself drops what it holds at Ctrl-Z: the game goes on without them. Here nobody
+// watches the game's process group, so the system discards the stop and the game goes on at
+// once. Keys for some seconds of frames, left and right by turns, so that many are still waiting
+// at the stop however slow the machine.
+TEST_P(ShooterKeysEndToEnd, CtrlZDropsTheKeysTheGameHadNotTaken) {
+    pty_child c = pty_start(GetParam(), game_env);
+    pty_guard guard{c};
+    ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << pty_excerpt(c);
+    std::size_t before = c.seen.size();
+    std::string keys;
+    for (int i = 0; i < 100; ++i)
+        keys += "ad";
+    pty_write(c, keys);
+    ASSERT_TRUE(pty_wait_for(c, wing_row(14), 10, before)) << pty_excerpt(c);
+    pty_write(c, "\x1a");
+    ASSERT_TRUE(pty_wait_for(c, show_cursor, 10, before)) << pty_excerpt(c);
+    std::size_t stopped = c.seen.find(show_cursor, before);
+    // The last to begin may still be on its way.
+    ASSERT_TRUE(await_frames(c, 9, 10, stopped)) << pty_excerpt(c);
+    std::vector<int> after = plane_columns(c.seen, stopped);
+    ASSERT_GE(after.size(), 8u);
+    for (std::size_t i = 1; i < after.size(); ++i)
+        EXPECT_EQ(after[i], after[0])
+            << "keys typed before Ctrl-Z acted " << i << " frames after it";
+    kill(c.pid, SIGTERM);
+    pty_finish(c, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ShooterKeysEndToEnd, ::testing::ValuesIn(programs));
+
+} // namespace
