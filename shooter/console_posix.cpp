@@ -209,7 +209,7 @@ void on_continue(int /*sig*/) {
 
 // Only counts, wrapping round rather than overflowing: the next frame clears the screen
 // (console_move_to).
-void on_resize(int) {
+void on_resize(int /*sig*/) {
     resizes = (resizes + 1) % 1024;
 }
 
