@@ -25,10 +25,10 @@ bool seek_standard_input_back(std::size_t) {
     return false;
 }
 
-// A console counts every event of its keyboard and mouse, a key's release too: some may be no
-// typing at all, which only makes the answer err towards yes.
+// A console shows what is typed only as a read takes it, never ahead of it, so whatever the user
+// typed shows after all that was written before the read. (Its count of input events would say
+// otherwise: the release of the Enter that ended the last line, which no read takes, waits there
+// as one.)
 bool standard_input_waiting() {
-    DWORD events = 0;
-    return GetNumberOfConsoleInputEvents(GetStdHandle(STD_INPUT_HANDLE), &events) == 0 ||
-           events > 0;
+    return false;
 }
