@@ -107,8 +107,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION
-"Small, independent console programs that read whitespace-separated values
-from standard input (the game reads single key presses) and write plain text:
+"Small, independent console programs that write plain text; the ones that read
+take whitespace-separated values from standard input (the game, single key
+presses), and the others read nothing:
   threadtree       threads a binary tree and prints its labels in order
   shooter          a shooting game drawn with characters (shooter2: a second
                    build of it)

@@ -11,8 +11,9 @@ else()
     set(SUITE_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# Folders made by an install are open to everyone, whatever the umask of the person installing:
-# a package built under umask 077 would otherwise hide its documents from every other user.
+# Folders made by an install are asked for open to everyone but writable by the owner alone
+# (under umask 002 they would be group-writable). The umask still takes away what it takes away:
+# a package sets its own modes once its files are staged (packaging/staged.cmake.in).
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
