@@ -154,6 +154,61 @@ TEST_P(ShooterTerminalEndToEnd, ContinuingAfterAStopFromOutsidePutsGameModeBack)
 
 INSTANTIATE_TEST_SUITE_P(Programs, ShooterTerminalEndToEnd, ::testing::ValuesIn(programs));
 
+// A terminal is not always as fresh as the one a test opens: the user's stty, or a program that
+// ended badly, may have changed it. Game mode must hold whatever the game starts from, and the
+// settings the game found must be the ones it gives back.
+struct settings_case {
+    const char* name;
+    const char* stty;                  // what is changed before the game starts
+    void (*change)(struct termios& t); // the same change, made to a fresh terminal's settings
+};
+
+void PrintTo(const settings_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShooterSettingsEndToEnd : public ::testing::TestWithParam<settings_case> {};
+
+TEST_P(ShooterSettingsEndToEnd, GameModeHoldsOnATerminalThatIsNotFresh) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    const settings_case& c = GetParam();
+    struct termios found = fresh_terminal_settings();
+    c.change(found);
+    pty_child child =
+        pty_start_through_shell("shooter", std::string("stty ") + c.stty + " && exec \"$0\"");
+    pty_guard guard{child};
+    field first = empty_field();
+    plane_at(first, 10, 15);
+    enemy_at(first, 2, 14);
+    ASSERT_TRUE(pty_wait_for(child, hide_and_home + with_crlf(frame_text(first, 0)), 10))
+        << pty_excerpt(child);
+    expect_game_mode(pty_settings(child));
+    std::size_t before = child.seen.size();
+    pty_write(child, "d");
+    EXPECT_TRUE(pty_wait_for(child, wing_row(16), 10, before)) << "no move without Enter";
+    pty_write(child, "\x03");
+    int status = pty_finish(child, 10);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+    expect_same_settings(pty_settings(child), found);
+}
+
+// clang-format off
+const settings_case settings_cases[] = {
+    {"ixoff", "ixoff", [](struct termios& t) { t.c_iflag |= IXOFF; }},
+    {"raw_left_behind", "-icanon -echo min 0",
+     [](struct termios& t) {
+         t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+         t.c_cc[VMIN] = 0;
+     }},
+    // Without ICANON a read would wait for five bytes, and so would the game's key.
+    {"five_bytes_a_read", "min 5", [](struct termios& t) { t.c_cc[VMIN] = 5; }},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShooterSettingsEndToEnd, ::testing::ValuesIn(settings_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 class ShooterSignalEndToEnd : public ::testing::TestWithParam<std::tuple<const char*, int>> {};
 
 TEST_P(ShooterSignalEndToEnd, EverySignalThatEndsTheGameRestoresTheTerminal) {
