@@ -267,6 +267,13 @@ def main():
     jobs = args.jobs or 4 * cores
     if args.work:
         work = args.work.resolve()
+        # Within the tree the copy would be part of the next copy, unless git ignores it.
+        if (work / "tree").is_relative_to(ROOT) and subprocess.run(
+                ["git", "-C", str(ROOT), "check-ignore", "-q", str(work / "tree")],
+                check=False).returncode != 0:
+            print(f"mutation check: {work} is in the tree and not ignored: take a folder under "
+                  "build/ or outside the tree", file=sys.stderr)
+            return 2
         work.mkdir(parents=True, exist_ok=True)
         keep = True
     else:
