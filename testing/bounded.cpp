@@ -1,7 +1,12 @@
 #include "bounded.h"
 
+#include <chrono>
+#include <future>
 #include <ios>
+#include <memory>
 #include <streambuf>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -37,4 +42,14 @@ bounded_output write_bounded(std::size_t limit, const std::function<void(std::os
         result.exceeded = true;
     }
     return result;
+}
+
+bool ends_within(double seconds, std::function<void()> work) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ended = done->get_future();
+    std::thread([done, run = std::move(work)] {
+        run();
+        done->set_value();
+    }).detach();
+    return ended.wait_for(std::chrono::duration<double>(seconds)) == std::future_status::ready;
 }

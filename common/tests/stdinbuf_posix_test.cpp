@@ -5,9 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <pthread.h>
 #include <string>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -209,6 +217,72 @@ TEST(StdinBuffer, TakingOnlyWhatIsUsedLeavesTheRestToTheNextReader) {
             EXPECT_EQ(left_after_a_word(from, c.input), c.left);
         }
     }
+}
+
+// Where the handler below says that it ran.
+int signal_handled[2] = {-1, -1};
+
+void note_signal(int /*sig*/) {
+    char byte = 1;
+    if (write(signal_handled[1], &byte, 1) < 0) {
+        // The test then sees no signal and says so.
+    }
+}
+
+// Whether thread `tid` of this process is waiting in read(2) on standard input.
+bool waits_in_read(pid_t tid) {
+    std::ifstream call("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;
+    std::string fd;
+    call >> number >> fd;
+    return number == SYS_read && fd == "0x0";
+}
+
+// A signal that interrupts the wait for input is no end of the input and no error. The programs
+// install no handler that could do that (the game's restart the calls they interrupt), but a
+// run-time or a library may. Here the test installs one without SA_RESTART, so that read(2)
+// really ends with EINTR: the signal goes to the reading thread once it is seen waiting in the
+// read on an empty pipe, and the bytes follow only after the handler has run.
+TEST(StdinBuffer, AReadThatASignalInterruptsIsTriedAgain) {
+    int data[2];
+    ASSERT_EQ(pipe(data), 0);
+    ASSERT_EQ(pipe(signal_handled), 0);
+    struct sigaction action {};
+    struct sigaction old {};
+    action.sa_handler = note_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &old), 0);
+    standard_input_as input(data[0]);
+
+    const auto reader = static_cast<pid_t>(syscall(SYS_gettid));
+    const pthread_t reading_thread = pthread_self();
+    bool was_waiting = false;
+    bool handled = false;
+    std::thread writer([&] {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(was_waiting = waits_in_read(reader)) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        pthread_kill(reading_thread, SIGUSR1);
+        pollfd note{signal_handled[0], POLLIN, 0};
+        handled = poll(&note, 1, 10000) == 1;
+        if (write(data[1], "42\n", 3) != 3)
+            ADD_FAILURE() << "the pipe took no bytes";
+        close(data[1]);
+    });
+    char bytes[16] = {};
+    long n = read_standard_input(bytes, sizeof bytes);
+    int error = errno;
+    writer.join();
+    sigaction(SIGUSR1, &old, nullptr);
+    close(signal_handled[0]);
+    close(signal_handled[1]);
+
+    EXPECT_TRUE(was_waiting) << "the read was never seen waiting";
+    EXPECT_TRUE(handled) << "the signal's handler never ran";
+    ASSERT_EQ(n, 3) << "the read ended with " << (n < 0 ? std::strerror(error) : "no error");
+    EXPECT_EQ(std::string(bytes, 3), "42\n");
 }
 
 } // namespace

@@ -19,6 +19,9 @@ failure_kind failure = returns_null;
 char* fake_block() {
     if (requests++ < granted)
         return buffer;
+    // A loop that took no notice of the failure would ask for ever: this ends it, failing the test.
+    if (requests > granted + 1)
+        throw std::logic_error("asked again after the failure");
     if (failure == throws_bad_alloc)
         throw std::bad_alloc();
     if (failure == throws_other)

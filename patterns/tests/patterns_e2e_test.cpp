@@ -156,6 +156,7 @@ struct hostile_case {
     std::string steps;   // what hashsteps writes
     const char* err;     // the line on standard error after "PROGRAM: ", or null for none
     const char* reason;  // the system's reason for the failure at the end of that line, or ""
+    double seconds = 10; // the run's deadline
 };
 
 const std::string steps3 = " # # # \n  # # \n   # \n";
@@ -189,6 +190,10 @@ std::vector<hostile_case> hostile_cases() {
          "write error on standard output: ", "Broken pipe"},
         {"a full disk, counts without end", output_to_file("/dev/full", endless_input("1\n")), "",
          "", "write error on standard output: ", "No space left on device"},
+        // Billions of rows: only noticing the failed output ends the figure in time.
+        {"the largest count, output closed early, SIGPIPE ignored",
+         output_closed_after(5, with_input("2147483647\n")), blanks(5), " # # ",
+         "write error on standard output: ", "Broken pipe", 5},
     };
 }
 
@@ -199,7 +204,7 @@ TEST(PatternsEndToEnd, AnswersAHostileUserAndStaysBounded) {
         for (const char* program : {"hashpyramid", "hashsteps"}) {
             SCOPED_TRACE(std::string(program) + ": " + c.why);
             run_options o = c.options;
-            o.timeout_seconds = 10;
+            o.timeout_seconds = c.seconds;
             run_result r = run_program(program, o);
             const std::string& out = std::string(program) == "hashsteps" ? c.steps : c.pyramid;
             if (c.err == nullptr) {

@@ -293,6 +293,23 @@ TEST(SeriesEndToEnd, ShowsEachAnswerBeforeReadingOn) {
     }
 }
 
+// On a terminal, Ctrl-D after a number typed without Enter hands the number over; a second one
+// is the end of the input. The program must answer and end there: reading once more would wait
+// for a third Ctrl-D that the user has no reason to type.
+TEST(SeriesEndToEnd, CtrlDTwiceAfterANumberEndsTheInput) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    for (const prompt_case& c : prompt_cases) {
+        SCOPED_TRACE(c.program);
+        pty_child child = pty_start(c.program);
+        pty_write(child, "1\x04\x04");
+        EXPECT_EQ(pty_finish(child, 5), 0) << "wait status; seen: " << pty_excerpt(child);
+        // The terminal echoes the 1, not the Ctrl-Ds.
+        EXPECT_EQ(child.seen, std::string("1") + c.answer);
+        pty_close(child);
+    }
+}
+
 // Each answer is flushed as it is written, so the failure shows at once; the status reports it
 // when the input ends.
 TEST(SeriesEndToEnd, AFullDiskIsAnErrorNotSuccess) {

@@ -1,10 +1,14 @@
 #include "series.h"
 
+#include "bounded.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -128,8 +132,11 @@ const sum_case huge_cases[] = {
 
 TEST(SeriesSum, StopsAtTheFirstTermBeyondTheDoubleRange) {
     for (const sum_case& c : huge_cases) {
-        series_sum pre = sum_pretest(c.x);
-        series_sum post = sum_posttest(c.x);
+        auto sums = std::make_shared<std::pair<series_sum, series_sum>>();
+        auto sum = [sums, x = c.x] { *sums = {sum_pretest(x), sum_posttest(x)}; };
+        // A loop that never stopped would otherwise hold the test until the suite's deadline.
+        ASSERT_TRUE(ends_within(5, sum)) << "the term loop did not end for x = " << c.x;
+        const auto& [pre, post] = *sums;
         EXPECT_EQ(format_general(pre.e), c.pre_e) << "x = " << c.x;
         EXPECT_EQ(pre.n, c.pre_n) << "x = " << c.x;
         EXPECT_EQ(format_general(post.e), c.post_e) << "x = " << c.x;

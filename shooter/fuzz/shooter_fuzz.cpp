@@ -2,7 +2,8 @@
 // state puts there (wall, border, bullet, plane, enemy, each covering the ones before it) and is
 // drawn as its picture, twenty rows of thirty; the enemy stays in its rows and columns and the
 // score rises by at most one a frame. AddressSanitizer watches every write to the grid, however
-// far the keys take the plane.
+// far the keys take the plane. The codes and their pictures are the game's table written out
+// here, not taken from the game's own constants: a wrong picture in the game is then found.
 #include "game.h"
 
 #include <cstdint>
@@ -28,6 +29,19 @@ int scripted_take_key() {
 
 void no_pause() {}
 
+// The cells' codes and what each is drawn as: 0 a blank, 1 the plane "*", 2 the enemy "#", 3 the
+// bottom border "~", 4 a side wall and 5 the bullet, both "|". Any other code draws nothing.
+enum table_code {
+    blank_cell = 0,
+    plane_cell = 1,
+    enemy_cell = 2,
+    border_cell = 3,
+    wall_cell = 4,
+    bullet_cell = 5
+};
+const char table_pictures[] = {' ', '*', '#', '~', '|', '|'};
+constexpr int table_codes = 6;
+
 bool covers(int row, int column, int r, int c) {
     return row == r && column == c;
 }
@@ -44,21 +58,21 @@ bool enemy_covers(int row, int column) {
            covers(row, column, r - 1, c + 1);
 }
 
-// The code a shown cell must hold, worked out from the state alone.
+// The code a shown cell must hold, worked out from the state alone: the enemy covers the plane,
+// which covers the bullet, which covers the field.
 int expected_cell(int row, int column) {
     if (enemy_covers(row, column))
-        return cell_enemy;
+        return enemy_cell;
     if (plane_covers(row, column))
-        return cell_plane;
+        return plane_cell;
     if (covers(row, column, bullet_x, bullet_y))
-        return cell_bullet;
+        return bullet_cell;
     if (row == high)
-        return cell_border;
-    return column == 1 || column == width ? cell_wall : cell_empty;
+        return border_cell;
+    return column == 1 || column == width ? wall_cell : blank_cell;
 }
 
 void check_frame() {
-    static const char pictures[] = {' ', '*', '#', '~', '|', '|'};
     std::string drawn;
     draw_playfield(drawn);
     if (drawn.size() != static_cast<std::size_t>(high * (width + 1)))
@@ -66,12 +80,29 @@ void check_frame() {
     for (int i = 1; i <= high; ++i) {
         for (int j = 1; j <= width; ++j) {
             int code = expected_cell(i, j);
-            if (map[i][j] != code || drawn[(i - 1) * (width + 1) + (j - 1)] != pictures[code])
+            if (map[i][j] != code || drawn[(i - 1) * (width + 1) + (j - 1)] != table_pictures[code])
                 std::abort();
         }
         if (drawn[(i - 1) * (width + 1) + width] != '\n')
             std::abort();
     }
+}
+
+// The first row filled with codes made from the input's bytes, -8 to 8, the table's and others
+// on either side of it (nearly every input holds some of each): it must be drawn as the table
+// says, each code without a picture leaving nothing.
+void check_pictures(const std::uint8_t* data, std::size_t size) {
+    std::string expected;
+    for (int j = 1; j <= width; ++j) {
+        int code = size == 0 ? 0 : static_cast<signed char>(data[(j - 1) % size]) % 9;
+        map[1][j] = code;
+        if (code >= 0 && code < table_codes)
+            expected += table_pictures[code];
+    }
+    std::string drawn;
+    draw_playfield(drawn);
+    if (drawn.compare(0, expected.size() + 1, expected + "\n") != 0)
+        std::abort();
 }
 
 void check_step(int score_before) {
@@ -92,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::srand(1); // every input replays alike
     hooks = {scripted_key_waiting, scripted_take_key, no_pause};
     starup();
+    check_pictures(data, size);
     for (int frame = 0; frame < frames_per_input; ++frame) {
         startMap();
         check_frame();

@@ -53,9 +53,14 @@ bool run(shell& s, const std::string& line) {
 }
 
 // Whether the shell has said `word` about its jobs since position `from`. It tells of a job
-// that has ended before its next prompt, or the one after when the end came as it printed one.
-// A job that `kill %1` continued and that ended at once can be left uncollected until the shell
-// next waits for a child of its own (bash 5.2 on a loaded machine): `env true` is one.
+// that has ended before its next prompt, or the one after when the end came as it printed one;
+// but only once it has collected the job's status, which it does when SIGCHLD tells it of the
+// end, or whenever it waits for a child. Bash can miss that SIGCHLD: one that arrives while it
+// writes a notice about its jobs is only counted, and nothing looks at the count again. `kill %1`
+// on a stopped job meets that now and then, since bash writes the job's "Stopped" notice right
+// after it, just as the game, continued, ends; the game is then a zombie that bash calls Stopped
+// until it next waits. So each look also runs a program, which bash waits for, collecting with
+// it every child that has ended.
 bool shell_reports(shell& s, const std::string& word, std::size_t from) {
     for (int tries = 0; tries < 10; ++tries) {
         if (s.c.seen.find(word, from) != std::string::npos)
@@ -132,6 +137,10 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
         pty_write(s.c, program_path("shooter") + " & echo pid:$!\n");
         s.game = printed(s, "pid", before);
         ASSERT_GT(s.game, 0) << pty_excerpt(s.c);
+        // The shell takes its own settings back only once it reads again, at its prompt; the
+        // game's frames may well come first.
+        ASSERT_TRUE(await_prompt(s, s.c.seen.find("pid:" + std::to_string(s.game), before)))
+            << pty_excerpt(s.c);
         if (j.tostop) {
             ASSERT_TRUE(await_stop(s.game, 5)) << "the game wrote from the background";
         } else {

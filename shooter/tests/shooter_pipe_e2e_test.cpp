@@ -138,6 +138,19 @@ std::vector<scenario> scenarios() {
                     {10, 14, 7, 14, 7, 14, 0}, // covered by the enemy's centre
                     {10, 14, 8, 14, 6, 14, 0},
                     {10, 14, 9, 14, 5, 14, 0}}});
+    // A shot from the start misses, the enemy being one column left of the plane: the bullet
+    // rises a row a frame, from under the nose to the top row, and leaves the field there.
+    std::vector<sprites> miss = {{10, 15, 2, 14, 0, 0, 0}};
+    for (int row = 9; row >= 1; --row)
+        miss.push_back({10, 15, 12 - row, 14, row, 15, 0});
+    miss.push_back({10, 15, 12, 14, 0, 0, 0});
+    miss.push_back({10, 15, 13, 14, 0, 0, 0});
+    all.push_back({"a_miss_leaves_at_the_top", " ", miss});
+    // A NUL byte, the first of a key that comes as two, is taken and does nothing; the byte after
+    // it is the next frame's key.
+    all.push_back({"nul_then_a_real_key",
+                   std::string("\0d", 2),
+                   {{10, 15, 2, 14, 0, 0, 0}, {10, 15, 3, 14, 0, 0, 0}, {10, 16, 4, 14, 0, 0, 0}}});
     std::vector<sprites> escape = falling(20); // the last two on and below the bottom row
     escape.push_back({10, 15, 1, respawn_column(0), 0, 0, 0});
     escape.push_back({10, 15, 2, respawn_column(0), 0, 0, 0});

@@ -366,29 +366,29 @@ INSTANTIATE_TEST_SUITE_P(Terms, ShooterPlainTerminalEndToEnd,
                                     std::get<1>(row.param).name;
                          });
 
-// A terminal the user had set up otherwise: game mode shows line ends as line ends and lets
-// Ctrl-C interrupt whatever the user's settings, and the user's own settings come back, exactly.
+// A terminal is not always as fresh as the one a test opens: the user's stty, or a program that
+// ended badly, may have changed it. Game mode shows line ends as line ends, lets Ctrl-C interrupt
+// and takes a key without Enter whatever the game starts from, and the settings it found come
+// back, exactly.
 struct settings_case {
     const char* name;
-    tcflag_t iflag_on, oflag_off, lflag_off;
+    void (*change)(struct termios& t); // made to a fresh terminal's settings
 };
 
 void PrintTo(const settings_case& s, std::ostream* os) {
     *os << s.name;
 }
 
-class ShooterUserSettingsEndToEnd
+class ShooterSettingsEndToEnd
     : public ::testing::TestWithParam<std::tuple<const char*, settings_case>> {};
 
-TEST_P(ShooterUserSettingsEndToEnd, GameModeHoldsAndTheUsersSettingsComeBack) {
+TEST_P(ShooterSettingsEndToEnd, GameModeHoldsAndTheSettingsItFoundComeBack) {
     if (!native_run())
         GTEST_SKIP() << "needs a pseudo-terminal";
     no_core_files();
     const auto& [program, s] = GetParam();
     struct termios user = fresh_terminal_settings();
-    user.c_iflag |= s.iflag_on;
-    user.c_oflag &= ~s.oflag_off;
-    user.c_lflag &= ~s.lflag_off;
+    s.change(user);
     const struct termios before = applied_settings(user);
     pty_child c = pty_start_command(program_command(program), game_env, user);
     pty_guard guard{c};
@@ -401,7 +401,7 @@ TEST_P(ShooterUserSettingsEndToEnd, GameModeHoldsAndTheUsersSettingsComeBack) {
     expect_game_mode(pty_settings(c));
     std::size_t after_first = c.seen.size();
     pty_write(c, "d");
-    EXPECT_TRUE(pty_wait_for(c, wing_row(16), 10, after_first)) << pty_excerpt(c);
+    EXPECT_TRUE(pty_wait_for(c, wing_row(16), 10, after_first)) << "no move without Enter";
     pty_write(c, "\x03");
     int status = pty_finish(c, 10);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << " (-1: Ctrl-C did not end it)";
@@ -410,17 +410,28 @@ TEST_P(ShooterUserSettingsEndToEnd, GameModeHoldsAndTheUsersSettingsComeBack) {
     EXPECT_TRUE(ends_with(c.seen, show_cursor)) << "the cursor was left hidden";
 }
 
-// clang-format off
 const settings_case settings_cases[] = {
-    {"no_onlcr",     0,     ONLCR,         0},
-    {"no_opost",     0,     OPOST,         0},
-    {"no_isig",      0,     0,             ISIG},
-    {"ixoff",        IXOFF, 0,             0},
-    {"all_of_them",  IXOFF, OPOST | ONLCR, ISIG},
+    {"no_onlcr", [](struct termios& t) { t.c_oflag &= ~static_cast<tcflag_t>(ONLCR); }},
+    {"no_opost", [](struct termios& t) { t.c_oflag &= ~static_cast<tcflag_t>(OPOST); }},
+    {"no_isig", [](struct termios& t) { t.c_lflag &= ~static_cast<tcflag_t>(ISIG); }},
+    {"ixoff", [](struct termios& t) { t.c_iflag |= IXOFF; }},
+    {"all_of_them",
+     [](struct termios& t) {
+         t.c_iflag |= IXOFF;
+         t.c_oflag &= ~static_cast<tcflag_t>(OPOST | ONLCR);
+         t.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+     }},
+    // What a program that ended without restoring the terminal leaves.
+    {"raw_left_behind",
+     [](struct termios& t) {
+         t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+         t.c_cc[VMIN] = 0;
+     }},
+    // Without ICANON a read would wait for five bytes, and so would the game's key.
+    {"five_bytes_a_read", [](struct termios& t) { t.c_cc[VMIN] = 5; }},
 };
-// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Settings, ShooterUserSettingsEndToEnd,
+INSTANTIATE_TEST_SUITE_P(Settings, ShooterSettingsEndToEnd,
                          ::testing::Combine(::testing::ValuesIn(programs),
                                             ::testing::ValuesIn(settings_cases)),
                          [](const auto& row) {

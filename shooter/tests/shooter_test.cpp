@@ -220,6 +220,13 @@ TEST_F(ShooterStartMap, ASpritePartlyOffTheGridKeepsItsCellsInside) {
     EXPECT_EQ(map[51][0], 0);
     EXPECT_EQ(map[51][1], 0);
     EXPECT_EQ(map[52][1], 0);
+
+    enemy_x = 60;
+    enemy_y = 0; // left arm in column -1: would be column 99 of row 58 in a flat array
+    startMap();
+    EXPECT_EQ(map[60][0], cell_enemy);
+    EXPECT_EQ(map[59][1], cell_enemy);
+    EXPECT_EQ(map[58][99], 0);
 }
 
 TEST_F(ShooterStartMap, CellsWithoutAPictureWriteNothing) {
