@@ -13,6 +13,12 @@ int remaining_ms(test_clock::time_point deadline) {
     return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
+void owned_fd::reset(int fd) {
+    if (fd_ >= 0 && fd_ != fd)
+        close(fd_);
+    fd_ = fd;
+}
+
 void set_nonblocking(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }

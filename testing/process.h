@@ -8,6 +8,8 @@
 // E2E_RUNNER (for instance "wine") is put in front of the program's path, and E2E_EXE_SUFFIX
 // after its name. That is how the same cases check the Windows build.
 
+#include "exec.h"
+
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -90,29 +92,5 @@ char process_state(pid_t pid);
 // collected). False when the deadline passed first.
 bool await_stop(pid_t pid, double timeout_seconds);
 bool await_end(pid_t pid, double timeout_seconds);
-
-// A command made ready to start before fork: between fork and exec a child of a threaded
-// process may call only async-signal-safe functions, so nothing is allocated or looked up there.
-// `argv[0]` is found in PATH (of the environment the child gets) unless it names a path; `env`'s
-// "NAME=value" entries replace or add to the inherited environment. It owns its strings, and
-// what it points into is its own: it cannot be copied or moved.
-class prepared_exec {
-  public:
-    prepared_exec(const std::vector<std::string>& argv, const std::vector<std::string>& env);
-    prepared_exec(const prepared_exec&) = delete;
-    prepared_exec& operator=(const prepared_exec&) = delete;
-
-    // In the child: puts SIGPIPE back to its default (or ignores it) and executes the command;
-    // exits 127 if it cannot. Async-signal-safe.
-    [[noreturn]] void exec(bool ignore_sigpipe = false) const;
-
-  private:
-    std::string path_;
-    std::vector<std::string> words_; // the arguments, then the environment
-    std::vector<char*> argv_;
-    std::vector<char*> envp_;
-};
-
-// In a child before it execs: says on standard error that `what` could not be done, and exits
-// 127. Async-signal-safe: `what` is made before fork.
-[[noreturn]] void fail_child(const std::string& what);
+// The same until `pid` sleeps, as a program does once it waits for input.
+bool await_sleep(pid_t pid, double timeout_seconds);

@@ -23,46 +23,14 @@ namespace {
 
 pty_child start_on_pty(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                        const struct termios* settings) {
+    // A child that ends closes the terminal's slave side, and a write to the master then must
+    // fail rather than end the test.
     signal(SIGPIPE, SIG_IGN);
-    pty_child c;
-    c.master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (c.master < 0 || grantpt(c.master) != 0 || unlockpt(c.master) != 0) {
-        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
-        return c;
-    }
-    std::string slave_name = ptsname(c.master);
-    c.slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
-    if (c.slave < 0) {
-        ADD_FAILURE() << "cannot open " << slave_name << ": " << std::strerror(errno);
-        return c;
-    }
-    winsize ws{25, 80, 0, 0};
-    ioctl(c.slave, TIOCSWINSZ, &ws);
-    if (settings != nullptr && tcsetattr(c.slave, TCSANOW, settings) != 0)
-        ADD_FAILURE() << "the terminal refused its settings: " << std::strerror(errno);
-    // Made before fork: the child only calls async-signal-safe functions.
-    prepared_exec command(argv, env);
-    const std::string open_tty = "open " + slave_name + " as the controlling terminal";
-    c.pid = fork();
-    if (c.pid == 0) {
-        setsid();
-        int tty = open(slave_name.c_str(), O_RDWR); // becomes the controlling terminal
-        if (tty < 0) {
-            // The test reads the terminal: that is where the reason goes.
-            dup2(c.slave, 2);
-            fail_child(open_tty);
-        }
-        ioctl(tty, TIOCSCTTY, 0);
-        dup2(tty, 0);
-        dup2(tty, 1);
-        dup2(tty, 2);
-        if (tty > 2)
-            close(tty);
-        close(c.master);
-        close(c.slave);
-        command.exec();
-    }
-    set_nonblocking(c.master);
+    terminal_child::setup how;
+    how.settings = settings;
+    pty_child c(terminal_child::start(argv, env, how));
+    if (c.pid() < 0)
+        ADD_FAILURE() << c.failure();
     return c;
 }
 
@@ -78,15 +46,22 @@ pty_child pty_start_command(const std::vector<std::string>& argv,
     return start_on_pty(argv, env, &settings);
 }
 
+pty_child pty_start_shell(const std::string& prompt, const std::vector<std::string>& env) {
+    std::vector<std::string> shell_env = {"PS1=" + prompt, "HISTFILE=/dev/null",
+                                          "PROMPT_COMMAND=", "INPUTRC=/dev/null"};
+    shell_env.insert(shell_env.end(), env.begin(), env.end());
+    return pty_start_command({"bash", "--norc", "--noprofile", "-i"}, shell_env);
+}
+
 // The master side answers for the terminal it drives, though it is not the test's own.
 pid_t pty_foreground(const pty_child& c) {
-    return tcgetpgrp(c.master);
+    return tcgetpgrp(c.master());
 }
 
 void pty_write(pty_child& c, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = write(c.master, bytes.data() + done, bytes.size() - done);
+        ssize_t n = write(c.master(), bytes.data() + done, bytes.size() - done);
         if (n > 0)
             done += static_cast<std::size_t>(n);
         else if (n < 0 && errno != EAGAIN && errno != EINTR)
@@ -98,7 +73,7 @@ void pty_write(pty_child& c, const std::string& bytes) {
 
 void pty_resize(pty_child& c, int rows, int columns) {
     winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
-    ioctl(c.slave, TIOCSWINSZ, &ws);
+    ioctl(c.slave(), TIOCSWINSZ, &ws);
 }
 
 namespace {
@@ -109,7 +84,7 @@ void read_capped(pty_child& c) {
     if (c.seen.size() > pty_output_limit)
         c.overflowed = true;
     else
-        read_some(c.master, c.seen);
+        read_some(c.master(), c.seen);
 }
 
 // What the child wrote just before it ended may still be on its way: the terminal hands it to the
@@ -118,7 +93,7 @@ void read_capped(pty_child& c) {
 void read_rest(pty_child& c) {
     auto deadline = deadline_after(2);
     for (;;) {
-        pollfd fd{c.master, POLLIN, 0};
+        pollfd fd{c.master(), POLLIN, 0};
         if (poll(&fd, 1, 100) <= 0 || (fd.revents & POLLIN) == 0 || remaining_ms(deadline) == 0)
             return;
         std::size_t before = c.seen.size();
@@ -134,7 +109,7 @@ bool pty_write_within(pty_child& c, const std::string& bytes, double timeout_sec
     auto deadline = deadline_after(timeout_seconds);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = write(c.master, bytes.data() + done, bytes.size() - done);
+        ssize_t n = write(c.master(), bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
@@ -144,7 +119,7 @@ bool pty_write_within(pty_child& c, const std::string& bytes, double timeout_sec
         int ms = remaining_ms(deadline);
         if (ms == 0)
             return false;
-        pollfd fd{c.master, POLLIN | POLLOUT, 0};
+        pollfd fd{c.master(), POLLIN | POLLOUT, 0};
         if (poll(&fd, 1, ms) > 0 && (fd.revents & POLLIN) != 0)
             read_capped(c);
     }
@@ -166,7 +141,7 @@ bool pty_wait_for(pty_child& c, const std::string& needle, double timeout_second
         int ms = remaining_ms(deadline);
         if (ms == 0)
             return false;
-        pollfd fd{c.master, POLLIN, 0};
+        pollfd fd{c.master(), POLLIN, 0};
         if (poll(&fd, 1, ms) > 0)
             read_capped(c);
     }
@@ -180,25 +155,36 @@ void pty_drain(pty_child& c, double seconds) {
 int pty_finish(pty_child& c, double timeout_seconds) {
     auto deadline = deadline_after(timeout_seconds);
     int status = 0;
-    while (waitpid(c.pid, &status, WNOHANG) == 0) {
+    while (!c.collect(status)) {
+        if (c.pid() < 0)
+            return -1;
         if (remaining_ms(deadline) == 0) {
-            kill(c.pid, SIGKILL);
-            waitpid(c.pid, &status, 0);
-            c.pid = -1;
+            c.kill_and_collect();
             return -1;
         }
         read_capped(c);
         usleep(5000);
     }
     read_rest(c);
-    c.pid = -1;
     return status;
 }
 
 struct termios pty_settings(const pty_child& c) {
     struct termios t {};
-    tcgetattr(c.slave, &t);
+    tcgetattr(c.slave(), &t);
     return t;
+}
+
+bool pty_await_settings(const pty_child& c, bool (*reached)(const struct termios&),
+                        double timeout_seconds) {
+    auto deadline = deadline_after(timeout_seconds);
+    // No event tells of a change of settings: they are looked at every few milliseconds.
+    while (!reached(pty_settings(c))) {
+        if (remaining_ms(deadline) == 0)
+            return false;
+        usleep(5000);
+    }
+    return true;
 }
 
 std::string pty_excerpt(const pty_child& c) {
@@ -207,15 +193,30 @@ std::string pty_excerpt(const pty_child& c) {
     return (c.seen.size() > keep ? "..." : "") + ::testing::PrintToString(tail);
 }
 
-void pty_close(pty_child& c) {
-    if (c.pid > 0) {
-        kill(c.pid, SIGKILL);
-        waitpid(c.pid, nullptr, 0);
-        c.pid = -1;
-    }
-    for (int* fd : {&c.master, &c.slave}) {
-        if (*fd >= 0)
-            close(*fd);
-        *fd = -1;
-    }
+namespace {
+
+struct termios new_settings(const struct termios* wanted) {
+    struct termios t {};
+    std::string why;
+    if (!new_terminal_settings(t, wanted, why))
+        ADD_FAILURE() << why;
+    return t;
+}
+
+} // namespace
+
+struct termios fresh_terminal_settings() {
+    return new_settings(nullptr);
+}
+
+struct termios applied_settings(const struct termios& wanted) {
+    return new_settings(&wanted);
+}
+
+void expect_same_settings(const struct termios& a, const struct termios& b) {
+    EXPECT_EQ(a.c_iflag, b.c_iflag);
+    EXPECT_EQ(a.c_oflag, b.c_oflag);
+    EXPECT_EQ(a.c_cflag, b.c_cflag);
+    EXPECT_EQ(a.c_lflag, b.c_lflag);
+    EXPECT_EQ(std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc), 0);
 }

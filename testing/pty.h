@@ -1,18 +1,23 @@
 #pragma once
 
-// A child on a pseudo-terminal: standard input, output and error are the terminal. The test keeps
-// its own descriptor of the terminal's slave side, so it can read the terminal's settings after
-// the child has ended.
+// A child on a pseudo-terminal, driven as a user at a terminal drives a program: standard input,
+// output and error are the terminal. The test keeps its own descriptor of the terminal's slave
+// side, so it can read the terminal's settings after the child has ended. The child and both
+// descriptors belong to the pty_child: however the test leaves, a failed ASSERT included, the
+// child is killed and collected and the terminal closed. Nothing needs closing by hand.
+
+#include "terminal.h"
 
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
+#include <utility>
 #include <vector>
 
-struct pty_child {
-    pid_t pid = -1;
-    int master = -1;
-    int slave = -1;
+struct pty_child : terminal_child {
+    pty_child() = default;
+    explicit pty_child(terminal_child started) : terminal_child(std::move(started)) {}
+
     std::string seen;        // everything read from the terminal so far
     bool overflowed = false; // the child wrote more than pty_output_limit: reading stopped
 };
@@ -30,6 +35,10 @@ pty_child pty_start_command(const std::vector<std::string>& argv,
 // leaves them.
 pty_child pty_start_command(const std::vector<std::string>& argv,
                             const std::vector<std::string>& env, const struct termios& settings);
+// An interactive bash on a new pseudo-terminal, as a user meets one in a terminal window: job
+// control on, no start files, no history, no line editing of its own beyond the terminal's, and
+// `prompt` as its prompt; `env` adds to its environment (TERM, the locale).
+pty_child pty_start_shell(const std::string& prompt, const std::vector<std::string>& env = {});
 // The terminal's foreground process group, as a shell with job control sets it: the job that
 // has the keyboard. -1 when it cannot be told.
 pid_t pty_foreground(const pty_child& child);
@@ -49,6 +58,17 @@ void pty_drain(pty_child& child, double seconds);
 // Waits for the child's end (killing it past the deadline) and returns its wait status, or -1.
 int pty_finish(pty_child& child, double timeout_seconds);
 struct termios pty_settings(const pty_child& child);
+// Until the terminal's settings are as `reached` wants them (a program has put it in the mode it
+// works in), or the deadline passes: false then.
+bool pty_await_settings(const pty_child& child, bool (*reached)(const struct termios&),
+                        double timeout_seconds);
 // The last few hundred bytes the child wrote, escaped, for a failure message.
 std::string pty_excerpt(const pty_child& child);
-void pty_close(pty_child& child);
+
+// What a new terminal's settings are before anyone has changed them: what a program must leave
+// behind on a terminal it found so.
+struct termios fresh_terminal_settings();
+// `wanted` as a terminal keeps it, once set: what a user's own settings read back as.
+struct termios applied_settings(const struct termios& wanted);
+// The two are the same settings, flag for flag and character for character.
+void expect_same_settings(const struct termios& a, const struct termios& b);

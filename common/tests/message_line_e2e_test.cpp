@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -123,18 +121,6 @@ const message_case message_cases[] = {
      "go\r\nAB\r\n" + prompt + "\r\n" + second_label},
 };
 
-// Until `pid` sleeps, as it does once it waits for input; false past the deadline.
-bool await_sleep(pid_t pid, double timeout_seconds) {
-    auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_seconds);
-    while (process_state(pid) != 'S') {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 class MessageLineEndToEnd : public ::testing::TestWithParam<message_case> {};
 
 TEST_P(MessageLineEndToEnd, StartsOnALineOfItsOwnOnTheTerminal) {
@@ -149,12 +135,11 @@ TEST_P(MessageLineEndToEnd, StartsOnALineOfItsOwnOnTheTerminal) {
     std::size_t from = 0;
     for (const typing& t : c.typed) {
         ASSERT_TRUE(pty_wait_for(child, t.after, 10, from)) << pty_excerpt(child);
-        ASSERT_TRUE(await_sleep(child.pid, 10)) << pty_excerpt(child);
+        ASSERT_TRUE(await_sleep(child.pid(), 10)) << pty_excerpt(child);
         from = child.seen.size();
         pty_write(child, t.line);
     }
     int status = pty_finish(child, 10);
-    pty_close(child);
     EXPECT_EQ(child.seen, c.screen);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 }

@@ -1,3 +1,4 @@
+#include "fdio.h"
 #include "numread.h"
 #include "stdinbuf.h"
 #include "text.h"
@@ -260,9 +261,8 @@ TEST(StdinBuffer, AReadThatASignalInterruptsIsTriedAgain) {
     bool was_waiting = false;
     bool handled = false;
     std::thread writer([&] {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(was_waiting = waits_in_read(reader)) &&
-               std::chrono::steady_clock::now() < deadline)
+        auto deadline = deadline_after(10);
+        while (!(was_waiting = waits_in_read(reader)) && remaining_ms(deadline) > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         pthread_kill(reading_thread, SIGUSR1);
         pollfd note{signal_handled[0], POLLIN, 0};

@@ -268,7 +268,6 @@ TEST(PatternsEndToEnd, FigureShowsWhileWaitingForNextCount) {
     EXPECT_TRUE(pty_wait_for(c, " # # \r\n  # \r\n", 10));
     pty_write(c, "\x04");
     EXPECT_EQ(pty_finish(c, 10), 0);
-    pty_close(c);
 }
 
 TEST(PatternsEndToEnd, AFullDiskIsAnErrorNotSuccess) {

@@ -289,7 +289,6 @@ TEST(SeriesEndToEnd, ShowsEachAnswerBeforeReadingOn) {
         EXPECT_TRUE(pty_wait_for(child, c.answer, 10)) << pty_excerpt(child);
         pty_write(child, "\x04"); // end of input on an empty line
         EXPECT_EQ(pty_finish(child, 10), 0) << "wait status";
-        pty_close(child);
     }
 }
 
@@ -306,7 +305,6 @@ TEST(SeriesEndToEnd, CtrlDTwiceAfterANumberEndsTheInput) {
         EXPECT_EQ(pty_finish(child, 5), 0) << "wait status; seen: " << pty_excerpt(child);
         // The terminal echoes the 1, not the Ctrl-Ds.
         EXPECT_EQ(child.seen, std::string("1") + c.answer);
-        pty_close(child);
     }
 }
 

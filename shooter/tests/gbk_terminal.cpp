@@ -4,16 +4,20 @@
 //
 //   gbk_terminal PROGRAM [ARG...]
 
+#include "terminal.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <iconv.h>
+#include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -54,40 +58,38 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gbk_terminal PROGRAM [ARG...]\n");
         return 2;
     }
+    terminal_child::setup how;
     struct winsize size {};
-    ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-        return 2;
-    std::string slave_name = ptsname(master);
-    pid_t child = fork();
-    if (child == 0) {
-        setsid();
-        int slave = open(slave_name.c_str(), O_RDWR);
-        ioctl(slave, TIOCSCTTY, 0);
-        ioctl(slave, TIOCSWINSZ, &size);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(slave, 2);
-        close(slave);
-        close(master);
-        execvp(argv[1], argv + 1);
-        _exit(127);
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        how.rows = size.ws_row;
+        how.columns = size.ws_col;
     }
     iconv_t cd = iconv_open("UTF-8", "GBK");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        std::perror("gbk_terminal: iconv_open GBK");
         return 2;
+    }
+    terminal_child child =
+        terminal_child::start(std::vector<std::string>(argv + 1, argv + argc), {}, how);
+    if (child.pid() < 0) {
+        std::fprintf(stderr, "gbk_terminal: %s\n", child.failure().c_str());
+        return 2;
+    }
+    // Only the program's side of the terminal stays open, so the reads end when it ends.
+    child.close_slave();
     std::string pending;
     char buf[4096];
-    for (ssize_t n; (n = read(master, buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR)
+    for (ssize_t n; (n = read(child.master(), buf, sizeof buf)) != 0;) {
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+            pollfd in{child.master(), POLLIN, -1};
+            poll(&in, 1, -1);
             continue;
+        }
         if (n < 0)
             break; // the program has gone and its terminal with it
         pending.append(buf, static_cast<std::size_t>(n));
         write_all(to_utf8(cd, pending));
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    int status = child.wait();
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

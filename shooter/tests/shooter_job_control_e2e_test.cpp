@@ -24,19 +24,17 @@ namespace {
 const char prompt[] = "jobs> ";
 
 struct shell {
-    pty_child c;
+    pty_child c = pty_start_shell(prompt, {"LC_ALL=C", "TERM=xterm"});
     pid_t game = -1;
 
-    shell() {
-        c = pty_start_command({"bash", "--norc", "--noprofile", "-i"},
-                              {"LC_ALL=C", "TERM=xterm", std::string("PS1=") + prompt,
-                               "HISTFILE=/dev/null", "PROMPT_COMMAND=", "INPUTRC=/dev/null"});
-    }
-    // On every way out, whatever the case left behind is ended.
+    shell() = default;
+    shell(const shell&) = delete;
+    shell& operator=(const shell&) = delete;
+    // The game is a job of the shell, not a child of the test: on every way out it is ended
+    // here, and the shell with its terminal then goes with `c`.
     ~shell() {
         if (game > 0)
             kill(game, SIGKILL);
-        pty_close(c);
     }
 };
 
@@ -153,7 +151,7 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
         ASSERT_TRUE(await_frames(s.c, 1, 10, before)) << pty_excerpt(s.c);
         s.game = pty_foreground(s.c);
         ASSERT_GT(s.game, 0);
-        ASSERT_NE(s.game, s.c.pid) << "the game is not the foreground job";
+        ASSERT_NE(s.game, s.c.pid()) << "the game is not the foreground job";
         expect_game_mode(pty_settings(s.c));
     }
 
@@ -289,7 +287,7 @@ TEST_P(ShooterTypedKeysEndToEnd, KeysTheGameDidNotTakeNeverReachTheShell) {
         ASSERT_TRUE(await_frames(s.c, 1, 10, before)) << pty_excerpt(s.c);
         s.game = pty_foreground(s.c);
         ASSERT_GT(s.game, 0);
-        ASSERT_NE(s.game, s.c.pid) << "the game is not the foreground job";
+        ASSERT_NE(s.game, s.c.pid()) << "the game is not the foreground job";
         pty_write(s.c, t.keys);
         if (t.signal != 0)
             kill(s.game, t.signal);

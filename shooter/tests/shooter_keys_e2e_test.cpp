@@ -31,7 +31,6 @@ class ShooterKeysEndToEnd : public ::testing::TestWithParam<const char*> {
 // goes on moving after the key is let go, one frame for each repeat that came.
 TEST_P(ShooterKeysEndToEnd, KeysTypedAtOnceActOneAFrame) {
     pty_child c = pty_start(GetParam(), game_env);
-    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << pty_excerpt(c);
     std::size_t before = c.seen.size();
     pty_write(c, "dddddd");
@@ -69,7 +68,6 @@ TEST_P(ShooterPasteEndToEnd, CtrlCEndsTheGameAtOnceAfterAPaste) {
         GTEST_SKIP() << "needs a pseudo-terminal";
     const auto& [program, p] = GetParam();
     pty_child c = pty_start(program, game_env);
-    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << pty_excerpt(c);
     // Text with no key of the game in it: the plane stays where it is.
     std::string paste;
@@ -108,7 +106,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShooterPasteEndToEnd,
 // at the stop however slow the machine.
 TEST_P(ShooterKeysEndToEnd, CtrlZDropsTheKeysTheGameHadNotTaken) {
     pty_child c = pty_start(GetParam(), game_env);
-    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << pty_excerpt(c);
     std::size_t before = c.seen.size();
     std::string keys;
@@ -126,7 +123,7 @@ TEST_P(ShooterKeysEndToEnd, CtrlZDropsTheKeysTheGameHadNotTaken) {
     for (std::size_t i = 1; i < after.size(); ++i)
         EXPECT_EQ(after[i], after[0])
             << "keys typed before Ctrl-Z acted " << i << " frames after it";
-    kill(c.pid, SIGTERM);
+    kill(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 

@@ -1,4 +1,5 @@
 #include "checks.h"
+#include "fdio.h"
 #include "process.h"
 #include "pty.h"
 #include "text.h"
@@ -85,8 +86,8 @@ TEST_P(ShooterScreenSizeEndToEnd, TheFrameStaysInPlaceFromTheSmallestTerminalUp)
     // A second is 25 frames: one that scrolls shows at once.
     const std::string first = tmux.run("capture-pane -p");
     std::string scrolled = "0\n";
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < end && scrolled == "0\n") {
+    auto end = deadline_after(1);
+    while (remaining_ms(end) > 0 && scrolled == "0\n") {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         scrolled = tmux.run("display-message -p '#{history_size}'");
     }
@@ -189,12 +190,12 @@ bool only_the_frame(const std::vector<std::string>& rows, int columns, bool text
 
 bool await_screen(const tmux_server& tmux, int columns, bool text_before,
                   std::vector<std::string>& rows) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = deadline_after(10);
     for (;;) {
         rows = screen_rows(tmux);
         if (only_the_frame(rows, columns, text_before))
             return true;
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (remaining_ms(deadline) == 0)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -53,7 +53,6 @@ class ShooterTerminalEndToEnd : public ::testing::TestWithParam<const char*> {
 
 TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal) {
     pty_child c = pty_start(GetParam(), game_env);
-    pty_guard guard{c};
     field first = empty_field();
     plane_at(first, 10, 15);
     enemy_at(first, 2, 14);
@@ -78,13 +77,12 @@ TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal
 
 TEST_P(ShooterTerminalEndToEnd, Utf8TerminalGetsUtf8Texts) {
     pty_child c = pty_start(GetParam(), {"LC_ALL=C.UTF-8", "TERM=xterm"});
-    pty_guard guard{c};
     EXPECT_TRUE(pty_wait_for(c,
                              with_crlf("~\n\n你的得分:0\n\n操作说明: ASDW分别操作 "
                                        "左下右上四个的移动\n**空格是发出子弹**\n"),
                              10))
         << pty_excerpt(c);
-    kill(c.pid, SIGTERM);
+    kill(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 
@@ -92,7 +90,6 @@ TEST_P(ShooterTerminalEndToEnd, Utf8TerminalGetsUtf8Texts) {
 // shell, so the stop is discarded by the system and the game must simply carry on in game mode.
 TEST_P(ShooterTerminalEndToEnd, CtrlZGivesTheTerminalBackAndTheGameResumesInGameMode) {
     pty_child c = pty_start(GetParam(), game_env);
-    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     std::size_t before = c.seen.size();
     pty_write(c, "\x1a");
@@ -103,7 +100,7 @@ TEST_P(ShooterTerminalEndToEnd, CtrlZGivesTheTerminalBackAndTheGameResumesInGame
     pty_write(c, "a");
     EXPECT_TRUE(pty_wait_for(c, wing_row(14), 10, before));
     expect_game_mode(pty_settings(c));
-    kill(c.pid, SIGTERM);
+    kill(c.pid(), SIGTERM);
     int status = pty_finish(c, 10);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
@@ -111,7 +108,6 @@ TEST_P(ShooterTerminalEndToEnd, CtrlZGivesTheTerminalBackAndTheGameResumesInGame
 
 TEST_P(ShooterTerminalEndToEnd, CtrlSAndCtrlQAreKeysTheGameIgnores) {
     pty_child c = pty_start(GetParam(), game_env);
-    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     expect_game_mode(pty_settings(c));
     for (const char* key : {"\x13", "\x11"}) {
@@ -122,7 +118,7 @@ TEST_P(ShooterTerminalEndToEnd, CtrlSAndCtrlQAreKeysTheGameIgnores) {
     std::size_t before = c.seen.size();
     pty_write(c, "d");
     EXPECT_TRUE(pty_wait_for(c, wing_row(16), 5, before)) << "keys no longer act";
-    kill(c.pid, SIGTERM);
+    kill(c.pid(), SIGTERM);
     int status = pty_finish(c, 5);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
@@ -132,21 +128,20 @@ TEST_P(ShooterTerminalEndToEnd, CtrlSAndCtrlQAreKeysTheGameIgnores) {
 // own settings back itself, and continuing must bring game mode back.
 TEST_P(ShooterTerminalEndToEnd, ContinuingAfterAStopFromOutsidePutsGameModeBack) {
     pty_child c = pty_start(GetParam(), game_env);
-    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
-    kill(c.pid, SIGSTOP);
-    ASSERT_TRUE(await_stop(c.pid, 5));
+    kill(c.pid(), SIGSTOP);
+    ASSERT_TRUE(await_stop(c.pid(), 5));
     // With a change the user made meanwhile (stty -echoctl), which is what the game must give
     // back in the end.
     struct termios shell = fresh_terminal_settings();
     shell.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
-    tcsetattr(c.slave, TCSANOW, &shell);
-    kill(c.pid, SIGCONT);
+    tcsetattr(c.slave(), TCSANOW, &shell);
+    kill(c.pid(), SIGCONT);
     EXPECT_TRUE(await_game_mode(c, 5)) << "left in the shell's settings";
     std::size_t before = c.seen.size();
     pty_write(c, "a");
     EXPECT_TRUE(pty_wait_for(c, wing_row(14), 5, before)) << "keys do not act";
-    kill(c.pid, SIGTERM);
+    kill(c.pid(), SIGTERM);
     int status = pty_finish(c, 5);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     expect_same_settings(pty_settings(c), shell);
@@ -162,10 +157,9 @@ TEST_P(ShooterSignalEndToEnd, EverySignalThatEndsTheGameRestoresTheTerminal) {
     no_core_files();
     const auto [program, sig] = GetParam();
     pty_child c = pty_start(program, game_env);
-    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     expect_game_mode(pty_settings(c));
-    kill(c.pid, sig);
+    kill(c.pid(), sig);
     int status = pty_finish(c, 10);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), sig) << "the shell must learn what ended the game";
@@ -200,14 +194,13 @@ TEST_P(ShooterIgnoredSignalEndToEnd, ASignalIgnoredAtStartStaysIgnored) {
     const int sig = GetParam();
     pty_child c =
         pty_start_through_shell("shooter", "trap '' " + signal_name(sig) + "; exec \"$0\"");
-    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << pty_excerpt(c);
-    kill(c.pid, sig);
+    kill(c.pid(), sig);
     std::size_t before = c.seen.size();
     EXPECT_TRUE(await_frames(c, 3, 5, before)) << "the ignored signal ended the game";
     expect_game_mode(pty_settings(c));
     const int end = sig == SIGTERM ? SIGINT : SIGTERM;
-    kill(c.pid, end);
+    kill(c.pid(), end);
     int status = pty_finish(c, 5);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == end) << "status " << status;
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
@@ -234,16 +227,15 @@ TEST_P(ShooterHeldOutputEndToEnd, HeldOutputCannotKeepTheGameFromEnding) {
     if (!native_run())
         GTEST_SKIP() << "needs a pseudo-terminal and signals";
     pty_child c = pty_start("shooter", game_env);
-    pty_guard guard{c};
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
-    tcflow(c.slave, TCOOFF);
+    tcflow(c.slave(), TCOOFF);
     pty_drain(c, 0.2); // the game is now held in a frame write
     for (int sig : GetParam().signals) {
-        kill(c.pid, sig);
+        kill(c.pid(), sig);
         pty_drain(c, 0.1);
     }
     int status = pty_finish(c, 5);
-    tcflow(c.slave, TCOON);
+    tcflow(c.slave(), TCOON);
     const int last = GetParam().signals.back();
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << " (-1: did not end)";
     EXPECT_EQ(WTERMSIG(status), last);
@@ -281,7 +273,6 @@ TEST_P(ShooterFailingOutputEndToEnd, TheGameGivesTheTerminalBackAndSaysWhy) {
         GTEST_SKIP() << "needs a pseudo-terminal";
     const auto& [program, f] = GetParam();
     pty_child c = pty_start_through_shell(program, f.shell_line);
-    pty_guard guard{c};
     int status = pty_finish(c, 5);
     ASSERT_NE(status, -1) << "the game did not end; seen: " << pty_excerpt(c);
     if (f.exit_code >= 0) {
@@ -335,7 +326,6 @@ TEST_P(ShooterPlainTerminalEndToEnd, FramesFollowOneAnotherWithoutControlBytes) 
     argv.insert(argv.end(), p.env_args.begin(), p.env_args.end());
     argv.push_back(program_path(program));
     pty_child c = pty_start_command(argv);
-    pty_guard guard{c};
     const std::string two_frames =
         with_crlf(frame_of({10, 15, 2, 14, 0, 0, 0}) + frame_of({10, 15, 3, 14, 0, 0, 0}));
     ASSERT_TRUE(pty_wait_for(c, two_frames, 10)) << pty_excerpt(c);
@@ -391,7 +381,6 @@ TEST_P(ShooterSettingsEndToEnd, GameModeHoldsAndTheSettingsItFoundComeBack) {
     s.change(user);
     const struct termios before = applied_settings(user);
     pty_child c = pty_start_command(program_command(program), game_env, user);
-    pty_guard guard{c};
     field first = empty_field();
     plane_at(first, 10, 15);
     enemy_at(first, 2, 14);
@@ -461,14 +450,13 @@ TEST_P(ShooterLocaleEndToEnd, TheTextsComeInTheEncodingTheLocaleNames) {
     std::vector<std::string> env = {"TERM=xterm", "LC_ALL=", "LC_CTYPE=", "LANG="};
     env.insert(env.end(), l.env.begin(), l.env.end());
     pty_child c = pty_start("shooter", env);
-    pty_guard guard{c};
     field first = empty_field();
     plane_at(first, 10, 15);
     enemy_at(first, 2, 14);
     const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0, l.utf8));
     EXPECT_TRUE(pty_wait_for(c, first_frame, 10)) << pty_excerpt(c);
     EXPECT_EQ(c.seen.find(first_frame), 0u);
-    kill(c.pid, SIGTERM);
+    kill(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 
@@ -519,7 +507,6 @@ TEST_P(ShooterResizeEndToEnd, TheNextFrameClearsTheScreenOnce) {
     for (const std::string& word : r.command)
         argv.push_back(word == "GAME" ? program_path("shooter") : word);
     pty_child c = pty_start_command(argv);
-    pty_guard guard{c};
     const std::string score = "\xc4\xe3\xb5\xc4\xb5\xc3\xb7\xd6:";
     const std::string clear_then_home = "\x1b[?25l\x1b[2J\x1b[1;1H";
     ASSERT_TRUE(pty_wait_for(c, score, 10)) << pty_excerpt(c);
@@ -557,7 +544,7 @@ TEST_P(ShooterResizeEndToEnd, TheNextFrameClearsTheScreenOnce) {
     if (!r.clears) {
         EXPECT_EQ(c.seen.find('\x1b'), std::string::npos) << "control bytes where none belong";
     }
-    kill(c.pid, SIGTERM);
+    kill(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 

@@ -4,53 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <thread>
-#include <unistd.h>
-
 const char hide_and_home[] = "\x1b[?25l\x1b[1;1H";
 const char show_cursor[] = "\x1b[?25h";
 
 const std::vector<std::string> game_env = {"LC_ALL=C", "TERM=xterm"};
-
-namespace {
-
-struct termios settings_of_a_new_terminal(const struct termios* wanted) {
-    struct termios t {};
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master, 0);
-    grantpt(master);
-    unlockpt(master);
-    int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-    if (wanted != nullptr) {
-        EXPECT_EQ(tcsetattr(slave, TCSANOW, wanted), 0);
-    }
-    tcgetattr(slave, &t);
-    close(slave);
-    close(master);
-    return t;
-}
-
-} // namespace
-
-struct termios fresh_terminal_settings() {
-    return settings_of_a_new_terminal(nullptr);
-}
-
-struct termios applied_settings(const struct termios& wanted) {
-    return settings_of_a_new_terminal(&wanted);
-}
-
-void expect_same_settings(const struct termios& a, const struct termios& b) {
-    EXPECT_EQ(a.c_iflag, b.c_iflag);
-    EXPECT_EQ(a.c_oflag, b.c_oflag);
-    EXPECT_EQ(a.c_cflag, b.c_cflag);
-    EXPECT_EQ(a.c_lflag, b.c_lflag);
-    EXPECT_EQ(std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc), 0);
-}
 
 bool in_game_mode(const struct termios& t) {
     return (t.c_lflag & (ICANON | ECHO)) == 0 && (t.c_iflag & (IXON | IXOFF)) == 0 &&
@@ -67,14 +24,7 @@ void expect_game_mode(const struct termios& t) {
 }
 
 bool await_game_mode(const pty_child& c, double timeout_seconds) {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(static_cast<long>(timeout_seconds * 1000));
-    while (!in_game_mode(pty_settings(c))) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return pty_await_settings(c, in_game_mode, timeout_seconds);
 }
 
 bool await_frames(pty_child& c, int n, double timeout_seconds, std::size_t from) {

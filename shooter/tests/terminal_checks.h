@@ -20,12 +20,6 @@ extern const char show_cursor[];
 // The environment of a game under test: a terminal that places the cursor, texts in GBK.
 extern const std::vector<std::string> game_env;
 
-// What a terminal says before anyone has changed it: the state the game must leave behind.
-struct termios fresh_terminal_settings();
-// `wanted` as a terminal keeps it, once set: what the user's settings read back as.
-struct termios applied_settings(const struct termios& wanted);
-void expect_same_settings(const struct termios& a, const struct termios& b);
-
 bool in_game_mode(const struct termios& t);
 void expect_game_mode(const struct termios& t);
 // Until the terminal is in game mode, or the deadline passes.
@@ -43,11 +37,3 @@ std::string wing_row(int column);
 std::vector<int> plane_columns(const std::string& seen, std::size_t from);
 
 bool ends_with(const std::string& s, const std::string& tail);
-
-// Ends the child and closes its terminal however the test leaves, a failed ASSERT included.
-struct pty_guard {
-    pty_child& c;
-    ~pty_guard() {
-        pty_close(c);
-    }
-};

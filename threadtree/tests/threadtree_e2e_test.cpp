@@ -244,10 +244,7 @@ TEST(ThreadtreeTerminalEndToEnd, TheRestOfTheTypedLineNeverReachesTheShell) {
     if (!native_run())
         GTEST_SKIP() << "needs a shell on a pseudo-terminal";
     const std::string shell_prompt = "tree> ";
-    pty_child shell =
-        pty_start_command({"bash", "--norc", "--noprofile", "-i"},
-                          {"LC_ALL=C", "TERM=dumb", "PS1=" + shell_prompt, "HISTFILE=/dev/null",
-                           "PROMPT_COMMAND=", "INPUTRC=/dev/null"});
+    pty_child shell = pty_start_shell(shell_prompt, {"LC_ALL=C", "TERM=dumb"});
     ASSERT_TRUE(pty_wait_for(shell, shell_prompt, 10)) << pty_excerpt(shell);
     pty_write(shell, program_path("threadtree") + "\n");
     ASSERT_TRUE(pty_wait_for(shell, prompt_gbk, 10)) << pty_excerpt(shell);
@@ -261,7 +258,6 @@ TEST(ThreadtreeTerminalEndToEnd, TheRestOfTheTypedLineNeverReachesTheShell) {
     EXPECT_EQ(shell.seen.find("LEAKED42"), std::string::npos) << pty_excerpt(shell);
     pty_write(shell, "exit\n");
     pty_finish(shell, 10);
-    pty_close(shell);
 }
 
 // On a terminal the prompt must be on screen before the user types, and in the form the
@@ -287,7 +283,6 @@ TEST_P(ThreadtreeTerminalEndToEnd, PromptShowsBeforeInputInTheTerminalsEncoding)
     pty_write(child, "A(B(D,E),C(,F))\n");
     ASSERT_TRUE(pty_wait_for(child, "DBEACF", 10)) << pty_excerpt(child);
     int status = pty_finish(child, 10);
-    pty_close(child);
     EXPECT_EQ(child.seen.rfind(c.prompt, 0), 0u) << pty_excerpt(child);
     EXPECT_EQ(child.seen, c.prompt + "A(B(D,E),C(,F))\r\nDBEACF");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

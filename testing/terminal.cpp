@@ -1,0 +1,152 @@
+#include "terminal.h"
+
+#include "exec.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// The two sides of a new pseudo-terminal, the slave side opened here too (not as a controlling
+// terminal). False, with `why`, when a step fails.
+bool open_terminal(owned_fd& master, owned_fd& slave, std::string& name, std::string& why) {
+    master.reset(posix_openpt(O_RDWR | O_NOCTTY));
+    if (master.get() < 0 || grantpt(master.get()) != 0 || unlockpt(master.get()) != 0) {
+        why = std::string("no pseudo-terminal: ") + std::strerror(errno);
+        return false;
+    }
+    const char* slave_name = ptsname(master.get());
+    if (slave_name == nullptr) {
+        why = std::string("no name for the pseudo-terminal: ") + std::strerror(errno);
+        return false;
+    }
+    name = slave_name;
+    slave.reset(open(name.c_str(), O_RDWR | O_NOCTTY));
+    if (slave.get() < 0) {
+        why = "cannot open " + name + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+terminal_child terminal_child::start(const std::vector<std::string>& argv,
+                                     const std::vector<std::string>& env, const setup& how) {
+    terminal_child c;
+    std::string name;
+    if (!open_terminal(c.master_, c.slave_, name, c.failure_))
+        return c;
+    winsize size{how.rows, how.columns, 0, 0};
+    if (ioctl(c.slave(), TIOCSWINSZ, &size) != 0) {
+        c.failure_ = std::string("the terminal took no size: ") + std::strerror(errno);
+        return c;
+    }
+    if (how.settings != nullptr && tcsetattr(c.slave(), TCSANOW, how.settings) != 0) {
+        c.failure_ = std::string("the terminal refused its settings: ") + std::strerror(errno);
+        return c;
+    }
+    // Made before fork: the child only calls async-signal-safe functions.
+    prepared_exec command(argv, env);
+    const std::string take_terminal = "take " + name + " as the controlling terminal";
+    pid_t pid = fork();
+    if (pid < 0) {
+        c.failure_ = std::string("fork: ") + std::strerror(errno);
+        return c;
+    }
+    if (pid == 0) {
+        // The reasons go to the terminal, where whoever started the child reads.
+        dup2(c.slave(), STDERR_FILENO);
+        if (setsid() < 0)
+            fail_child(take_terminal);
+        int tty = open(name.c_str(), O_RDWR); // becomes the controlling terminal
+        if (tty < 0 || ioctl(tty, TIOCSCTTY, 0) != 0)
+            fail_child(take_terminal);
+        if (dup2(tty, STDIN_FILENO) < 0 || dup2(tty, STDOUT_FILENO) < 0 ||
+            dup2(tty, STDERR_FILENO) < 0)
+            fail_child(take_terminal);
+        if (tty > STDERR_FILENO)
+            close(tty);
+        close(c.master());
+        close(c.slave());
+        command.exec();
+    }
+    c.pid_ = pid;
+    set_nonblocking(c.master());
+    return c;
+}
+
+terminal_child::terminal_child(terminal_child&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), master_(std::move(other.master_)),
+      slave_(std::move(other.slave_)), failure_(std::move(other.failure_)) {}
+
+terminal_child& terminal_child::operator=(terminal_child&& other) noexcept {
+    if (this != &other) {
+        kill_and_collect();
+        pid_ = std::exchange(other.pid_, -1);
+        master_ = std::move(other.master_);
+        slave_ = std::move(other.slave_);
+        failure_ = std::move(other.failure_);
+    }
+    return *this;
+}
+
+terminal_child::~terminal_child() {
+    kill_and_collect();
+}
+
+bool terminal_child::collect(int& status) {
+    if (pid_ <= 0)
+        return false;
+    pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == 0 || (done < 0 && errno == EINTR))
+        return false;
+    pid_ = -1;
+    return true;
+}
+
+int terminal_child::wait() {
+    if (pid_ <= 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0) {
+        if (errno != EINTR) {
+            status = -1;
+            break;
+        }
+    }
+    pid_ = -1;
+    return status;
+}
+
+void terminal_child::kill_and_collect() {
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGKILL);
+    wait();
+}
+
+bool new_terminal_settings(struct termios& settings, const struct termios* wanted,
+                           std::string& why) {
+    owned_fd master;
+    owned_fd slave;
+    std::string name;
+    if (!open_terminal(master, slave, name, why))
+        return false;
+    if (wanted != nullptr && tcsetattr(slave.get(), TCSANOW, wanted) != 0) {
+        why = std::string("the terminal refused the settings: ") + std::strerror(errno);
+        return false;
+    }
+    if (tcgetattr(slave.get(), &settings) != 0) {
+        why = std::string("the terminal gave no settings: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
