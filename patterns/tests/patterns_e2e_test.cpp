@@ -232,7 +232,8 @@ TEST(PatternsEndToEnd, PyramidLosesLeftSlopeFromRow59) {
 }
 
 // The largest int is a count like any other: its figure starts at once (and would go on for
-// longer than anyone waits, so the test stops it).
+// longer than anyone waits, so the test stops it). Its rows, the first of hashsteps' alone 4 GiB,
+// go out through a buffer of bounded size.
 TEST(PatternsEndToEnd, LargestCountStartsFigure) {
     if (!native_run())
         GTEST_SKIP();
@@ -245,7 +246,7 @@ TEST(PatternsEndToEnd, LargestCountStartsFigure) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
-        run_options o;
+        run_options o = capped(cap);
         o.input = "2147483647\n";
         o.stop_after = 4096;
         o.timeout_seconds = 20;

@@ -49,6 +49,25 @@ TEST_P(ShooterKeysEndToEnd, KeysTypedAtOnceActOneAFrame) {
         EXPECT_EQ(moves[i], 21) << "frame " << i << " after the first move";
 }
 
+// The game's queue holds 4096 keys and drops what comes once it is full: the later keys of a
+// long paste never take the place of the keys that wait before them. Here 4096 bytes that are no
+// key, then 200 "d": a "d" that acted within the next hundred frames would have jumped the queue.
+TEST_P(ShooterKeysEndToEnd, KeysPastAFullQueueAreDroppedNotPlayedFirst) {
+    pty_child c = pty_start(GetParam(), game_env);
+    ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << pty_excerpt(c);
+    std::size_t before = c.seen.size();
+    ASSERT_TRUE(pty_write_within(c, std::string(4096, 'x') + std::string(200, 'd'), 20))
+        << "the terminal took no more of the paste";
+    // The last to begin may still be on its way.
+    ASSERT_TRUE(await_frames(c, 101, 10, c.seen.size())) << pty_excerpt(c);
+    std::vector<int> columns = plane_columns(c.seen, before);
+    ASSERT_GE(columns.size(), 100u);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        ASSERT_EQ(columns[i], 15) << "frame " << i << ": a key past the full queue acted";
+    kill(c.pid(), SIGTERM);
+    pty_finish(c, 10);
+}
+
 // The terminal's own input buffer is small; once a paste has filled it, a Ctrl-C typed after the
 // paste waits behind it until the game has taken its way through, a key a frame.
 struct paste_case {

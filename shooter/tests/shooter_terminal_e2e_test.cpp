@@ -469,6 +469,8 @@ const locale_case locale_cases[] = {
     {"lc_all_over_the_rest",      {"LC_ALL=en_GB.UTF-8", "LC_CTYPE=C"},         true},
     {"lc_ctype_names_another",    {"LC_CTYPE=en_GB.ISO-8859-1", "LANG=en_GB.UTF-8"}, false},
     {"lang_without_codeset",      {"LANG=en_GB"},                               false},
+    // The first name set decides, though it names no codeset: en_GB is ISO-8859-1.
+    {"lc_ctype_without_codeset",  {"LC_CTYPE=en_GB", "LANG=en_GB.UTF-8"},       false},
     {"lang_latin1",               {"LANG=en_GB.ISO-8859-1"},                    false},
     {"nothing_set",               {},                                           false},
 };
