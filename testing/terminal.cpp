@@ -129,6 +129,10 @@ int terminal_child::wait() {
 void terminal_child::kill_and_collect() {
     if (pid_ <= 0)
         return;
+    // The child leads a session and a process group of its own: what it started in the group (a
+    // pipeline of a shell's `-c` line) goes with it. A shell's jobs have groups of their own, and
+    // the terminal's hangup reaches them once it is closed.
+    kill(-pid_, SIGKILL);
     kill(pid_, SIGKILL);
     wait();
 }

@@ -58,7 +58,7 @@ class terminal_child {
     bool collect(int& status);
     // Waits for the process to end and collects it: its wait status, or -1 without a process.
     int wait();
-    // Kills the process and collects it.
+    // Kills the process, and whatever else is in its process group, and collects it.
     void kill_and_collect();
     // Closes the slave side kept here. Once the process (and whatever it started) has closed its
     // own too, reading the master side ends, as a terminal window learns that its program is gone.

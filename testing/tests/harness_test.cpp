@@ -327,6 +327,22 @@ TEST(HarnessTerminalChild, TheChildAndItsTerminalGoWithTheirOwner) {
     EXPECT_FALSE(is_open(slave)) << "the slave side was left open";
 }
 
+// What the child started in its process group goes with it, the commands of a shell's line,
+// even those that the terminal's hangup would not end.
+TEST(HarnessTerminalChild, WhatTheChildStartedGoesWithIt) {
+    pid_t started = -1;
+    {
+        pty_child c =
+            pty_start_command({"sh", "-c", "trap '' HUP; sleep 60 & echo started:$!; wait"});
+        ASSERT_TRUE(pty_wait_for(c, "started:", 10)) << pty_excerpt(c);
+        const std::size_t at = c.seen.find("started:") + 8;
+        ASSERT_TRUE(pty_wait_for(c, "\r\n", 10, at)) << pty_excerpt(c);
+        started = std::stoi(c.seen.substr(at));
+        ASSERT_TRUE(await_sleep(started, 10)) << "the shell started nothing";
+    }
+    EXPECT_TRUE(await_end(started, 10)) << "what the child started outlived it";
+}
+
 // Moved, the child goes with the move: the new owner ends it, and an owner that is given
 // another child ends the one it had.
 TEST(HarnessTerminalChild, AMoveHandsTheChildOver) {
