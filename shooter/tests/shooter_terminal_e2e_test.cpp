@@ -57,8 +57,7 @@ TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal
     plane_at(first, 10, 15);
     enemy_at(first, 2, 14);
     const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0));
-    ASSERT_TRUE(pty_wait_for(c, first_frame, 10)) << pty_excerpt(c);
-    EXPECT_EQ(c.seen.find(first_frame), 0u) << "the first frame is the first output";
+    ASSERT_EQ(await_first_frame(c, 10), first_frame) << "the first frame is the first output";
     expect_game_mode(pty_settings(c));
 
     std::size_t before = c.seen.size();
@@ -385,8 +384,7 @@ TEST_P(ShooterSettingsEndToEnd, GameModeHoldsAndTheSettingsItFoundComeBack) {
     plane_at(first, 10, 15);
     enemy_at(first, 2, 14);
     const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0));
-    ASSERT_TRUE(pty_wait_for(c, first_frame, 10)) << pty_excerpt(c);
-    EXPECT_EQ(c.seen.find(first_frame), 0u) << "the first frame is the first output";
+    ASSERT_EQ(await_first_frame(c, 10), first_frame) << "the first frame is the first output";
     expect_game_mode(pty_settings(c));
     std::size_t after_first = c.seen.size();
     pty_write(c, "d");
@@ -454,8 +452,7 @@ TEST_P(ShooterLocaleEndToEnd, TheTextsComeInTheEncodingTheLocaleNames) {
     plane_at(first, 10, 15);
     enemy_at(first, 2, 14);
     const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0, l.utf8));
-    EXPECT_TRUE(pty_wait_for(c, first_frame, 10)) << pty_excerpt(c);
-    EXPECT_EQ(c.seen.find(first_frame), 0u);
+    EXPECT_EQ(await_first_frame(c, 10), first_frame);
     kill(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }

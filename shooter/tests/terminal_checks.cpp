@@ -36,6 +36,12 @@ bool await_frames(pty_child& c, int n, double timeout_seconds, std::size_t from)
     return true;
 }
 
+std::string await_first_frame(pty_child& c, double timeout_seconds) {
+    if (!await_frames(c, 2, timeout_seconds, 0))
+        return "";
+    return c.seen.substr(0, c.seen.find(hide_and_home, 1));
+}
+
 std::string wing_row(int column) {
     field f = empty_field();
     plane_at(f, 10, column);

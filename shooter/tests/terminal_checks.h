@@ -29,6 +29,11 @@ bool await_game_mode(const pty_child& c, double timeout_seconds);
 // within the deadline.
 bool await_frames(pty_child& c, int n, double timeout_seconds, std::size_t from);
 
+// The first frame as the terminal showed it: all it showed before the second frame began, or
+// nothing when that did not begin within the deadline. What is wrong with a first frame shows at
+// once then, with the frame itself, rather than as a wait for bytes that never come.
+std::string await_first_frame(pty_child& c, double timeout_seconds);
+
 // Row 10 of the field, the plane's wings, with the plane's centre in `column`.
 std::string wing_row(int column);
 // The column of the plane's centre in each whole frame that began after position `from`, read
