@@ -292,12 +292,20 @@ TEST_P(ShooterTypedKeysEndToEnd, KeysTheGameDidNotTakeNeverReachTheShell) {
         if (t.signal != 0)
             kill(s.game, t.signal);
     }
+    // The prompt that counts is the one after the shell's word on the game: a command line wider
+    // than the terminal has the prompt drawn again as the shell echoes it, while the shell is
+    // still to run the command and take its own settings back.
+    std::size_t told = std::string::npos;
     if (t.stops) {
         ASSERT_TRUE(await_stop(s.game, 10)) << "the game did not stop";
+        ASSERT_TRUE(pty_wait_for(s.c, "Stopped", 10, before)) << pty_excerpt(s.c);
+        told = s.c.seen.find("Stopped", before);
     } else {
-        EXPECT_GE(printed(s, "status", before), 0) << pty_excerpt(s.c);
+        long status = printed(s, "status", before);
+        ASSERT_GE(status, 0) << pty_excerpt(s.c);
+        told = s.c.seen.find("status:" + std::to_string(status), before);
     }
-    ASSERT_TRUE(await_prompt(s, before)) << "the shell did not take the terminal back";
+    ASSERT_TRUE(await_prompt(s, told)) << "the shell did not take the terminal back";
     expect_same_settings(pty_settings(s.c), shell_settings);
 
     before = s.c.seen.size();
