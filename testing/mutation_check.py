@@ -160,16 +160,39 @@ def sync_copy(files, into):
                 (Path(dirpath) / name).unlink()
 
 
+def stop_group(child):
+    """Stops `child` and everything it started in its process group: TERM, then KILL for what
+    is still there a few seconds later."""
+    for sig, wait in ((signal.SIGTERM, 5), (signal.SIGKILL, None)):
+        try:
+            os.killpg(child.pid, sig)
+        except ProcessLookupError:
+            break
+        try:
+            child.wait(timeout=wait)
+        except subprocess.TimeoutExpired:
+            pass
+
+
 def run(command, cwd, limit, log):
     """Runs `command`, its output appended to `log`; returns the status and the output."""
     began = time.monotonic()
+    # In a process group of its own: when the limit passes or the check is stopped, the compilers
+    # of a build and the tests of a suite are stopped with it, rather than left running on into a
+    # copy that is being removed.
+    child = subprocess.Popen(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             start_new_session=True)
     try:
-        done = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              timeout=limit, check=False)
-        output, status = done.stdout.decode("utf-8", "replace"), done.returncode
-    except subprocess.TimeoutExpired as e:
-        output = (e.stdout or b"").decode("utf-8", "replace") + f"\n(stopped after {limit} s)\n"
+        out, _ = child.communicate(timeout=limit)
+        output, status = out.decode("utf-8", "replace"), child.returncode
+    except subprocess.TimeoutExpired:
+        stop_group(child)
+        out, _ = child.communicate()
+        output = out.decode("utf-8", "replace") + f"\n(stopped after {limit} s)\n"
         status = -1
+    except BaseException:
+        stop_group(child)
+        raise
     with open(log, "a", encoding="utf-8") as f:
         f.write(f"$ {' '.join(command)}\n{output}\n")
     return status, output, time.monotonic() - began
@@ -260,9 +283,10 @@ def main():
         print("mutation check: no mutants", file=sys.stderr)
         return 2
 
-    # A deadline's TERM (as .ci/run gives one) ends the check as Ctrl-C does: the file put back,
+    # A deadline's TERM (as .ci/run gives one) or a hangup ends the check as Ctrl-C does: the file put back,
     # the temporary copy removed, the running suite killed.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
     cores = len(os.sched_getaffinity(0))
     jobs = args.jobs or 4 * cores
     if args.work:
@@ -361,5 +385,29 @@ def check(mutants, work, preset, cores, jobs, keep):
     return 1 if bad else 0
 
 
+def quiet_stdout():
+    """Sends what is still to be written to standard output nowhere, so that the exit does not
+    fail on it again."""
+    os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    if sys.stdout is None:
+        # Python drops what is printed to a closed standard output, and the report would be lost.
+        print("mutation check: standard output is closed", file=sys.stderr)
+        sys.exit(2)
+    try:
+        status = main()
+        sys.stdout.flush()
+    except KeyboardInterrupt:
+        print("mutation check: interrupted", file=sys.stderr)
+        status = 130
+    except BrokenPipeError:
+        # Whoever read the output stopped reading (`--list | head`): nothing more to tell it.
+        quiet_stdout()
+        status = 1
+    except OSError as e:
+        print(f"mutation check: {e}", file=sys.stderr)
+        quiet_stdout()
+        status = 2
+    sys.exit(status)
