@@ -1,8 +1,8 @@
 #include "arguments.h"
 
+#include "outputstatus.h"
 #include "program.h"
 #include "suite_version.h"
-#include "writecheck.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -1,11 +1,7 @@
 #include "writecheck.h"
 
-#include "program.h"
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <streambuf>
 
 namespace {
@@ -16,7 +12,7 @@ class stdout_buffer : public std::streambuf {
         setp(bytes_, bytes_ + sizeof bytes_);
     }
 
-    [[nodiscard]] int error() const {
+    [[nodiscard]] int write_error() const {
         return error_;
     }
 
@@ -91,34 +87,9 @@ std::streambuf* standard_output_buffer() {
 }
 
 int output_error() {
-    return standard_output != nullptr ? standard_output->error() : 0;
+    return standard_output != nullptr ? standard_output->write_error() : 0;
 }
 
-int output_status() {
-    if (!std::cout.flush())
-        return output_failed();
-    // Whatever went through the C run-time's stdout instead, in case anything did.
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
-        return output_failed(errno);
-    if (standard_output != nullptr) {
-        if (int error = close_standard_output())
-            return output_failed(error);
-    }
-    return 0;
-}
-
-int output_failed(int error) {
-    if (error == 0)
-        error = EIO;
-    // Composed where no allocation can fail: the heap probe ends with none of the heap left.
-    char what[160];
-    int composed = std::snprintf(what, sizeof what, "write error on standard output: %s",
-                                 std::strerror(error));
-    report_error(composed > 0 ? what : "write error on standard output");
-    return 1;
-}
-
-int output_failed() {
-    return output_failed(output_error());
+int close_buffered_output() {
+    return standard_output != nullptr ? close_standard_output() : 0;
 }

@@ -2,8 +2,8 @@
 
 // Standard output as the programs write it: through std::cout, into a buffer of their own that
 // keeps the system's reason when a write fails (the C run-time's stdout would keep only the
-// fact), and checked once more at the end, so that a full disk or a closed pipe is neither taken
-// for success nor reported without its cause.
+// fact), so that a full disk or a closed pipe is neither taken for success nor reported without
+// its cause (outputstatus.h says it).
 
 #include <cstddef>
 #include <streambuf>
@@ -16,17 +16,6 @@ std::streambuf* standard_output_buffer();
 // has. Once one has failed, every later write fails too: the output is already incomplete.
 int output_error();
 
-// The exit status of a program whose output is complete: 0 when all it wrote reached standard
-// output, which is closed then, as the last check; else the message "write error on standard
-// output: REASON" and 1.
-int output_status();
-
-// Writes "write error on standard output: REASON" and returns the exit status 1: for output that
-// failed before the program's end. REASON is the system's words for `error`, or for the failure
-// output_error() holds; a failure that left no error number is called an input/output error.
-int output_failed(int error);
-int output_failed();
-
 // One call of the system's write on standard output: the count of bytes written, or -1 with
 // errno set. Standard output keeps the mode the run-time gives it, so on Windows a line feed
 // arrives as CR LF, as it does through the run-time's stdout.
@@ -35,3 +24,7 @@ long write_standard_output(const char* from, std::size_t size);
 // now not to have arrived (some file systems report a full disk there). A descriptor that was
 // never open counts as closed: whatever was written to it has already failed.
 int close_standard_output();
+// Closes standard output once that buffer has carried the program's output: what
+// close_standard_output returns. 0 and nothing closed where it never did (a console that takes
+// characters, or a test that never put it under std::cout).
+int close_buffered_output();

@@ -1,6 +1,6 @@
 #include "arguments.h"
 #include "multab.h"
-#include "writecheck.h"
+#include "outputstatus.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
 #include "arguments.h"
+#include "outputstatus.h"
 #include "ptrwalk.h"
-#include "writecheck.h"
 
 #include <iostream>
 

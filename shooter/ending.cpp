@@ -1,7 +1,7 @@
 #include "game.h"
 
 #include "console.h"
-#include "writecheck.h"
+#include "outputstatus.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "arguments.h"
+#include "outputstatus.h"
 #include "program.h"
 #include "stdinbuf.h"
 #include "tbt.h"
-#include "writecheck.h"
 
 #include <cctype>
 #include <cstring>
