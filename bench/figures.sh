@@ -16,18 +16,8 @@ build=$root/build/bench
 reps=${REPS:-9}
 count=${COUNT:-20000}
 
-say() { printf '%s\n' "$*"; }
-
-build_all() {
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        -DSUITE_BENCH=ON >/dev/null
-    cmake --build "$build" --target hashpyramid hashsteps figures-rows-ref >/dev/null
-}
-
-now_us() {
-    local t=${EPOCHREALTIME/[.,]/}
-    printf '%s' "$((10#$t))"
-}
+# shellcheck source=bench/lib.sh
+. "$root/bench/lib.sh"
 
 # Microseconds one run takes, its output discarded.
 time_run() {
@@ -36,14 +26,6 @@ time_run() {
     "$@" <<<"$count" >/dev/null
     end=$(now_us)
     printf '%s' "$((end - start))"
-}
-
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'
 }
 
 rate() {
@@ -86,7 +68,7 @@ compare() {
     fi
 }
 
-build_all
+build_bench "$build" hashpyramid hashsteps figures-rows-ref
 bin=$build/bin
 say "hashpyramid against prebuilt rows, a figure of $count rows ($reps repetitions)"
 compare hashpyramid pyramid

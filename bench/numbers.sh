@@ -16,19 +16,8 @@ reps=${REPS:-9}
 batch=${BATCH:-20}          # modperiod runs per timed sample: one run is a few milliseconds
 cap=$((2 * 1024 * 1024 * 1024))
 
-say() { printf '%s\n' "$*"; }
-
-# The programs and their references come out of one build, with one compiler and its flags.
-build_all() {
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        -DSUITE_BENCH=ON >/dev/null
-    cmake --build "$build" --target modperiod heapprobe modperiod-ref malloc-ref >/dev/null
-}
-
-now_us() {
-    local t=${EPOCHREALTIME/[.,]/}
-    printf '%s' "$((10#$t))"
-}
+# shellcheck source=bench/lib.sh
+. "$root/bench/lib.sh"
 
 # Microseconds taken by `batch` runs of the command, output discarded.
 time_batch() {
@@ -41,14 +30,6 @@ time_batch() {
     done
     end=$(now_us)
     printf '%s' "$((end - start))"
-}
-
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'
 }
 
 # Times the program and its reference `reps` times, alternating which goes first, and prints
@@ -81,7 +62,7 @@ verdict() {
     fi
 }
 
-build_all
+build_bench "$build" modperiod heapprobe modperiod-ref malloc-ref
 bin=$build/bin
 
 say "modperiod against the plain reference ($reps repetitions of $batch runs each)"

@@ -17,8 +17,6 @@ namespace {
 // The keys as a person at a terminal gives them: faster than the game takes them, a held key, a
 // paste.
 
-const char* const programs[] = {"shooter", "shooter2"};
-
 class ShooterKeysEndToEnd : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
@@ -111,12 +109,9 @@ const paste_case paste_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShooterPasteEndToEnd,
-                         ::testing::Combine(::testing::ValuesIn(programs),
+                         ::testing::Combine(::testing::ValuesIn(game_programs),
                                             ::testing::ValuesIn(paste_cases)),
-                         [](const auto& row) {
-                             return std::string(std::get<0>(row.param)) + "_" +
-                                    std::get<1>(row.param).name;
-                         });
+                         program_and_case_name());
 
 // Ctrl-Z gives the terminal back and drops the typed keys the game had not taken, as the
 // terminal itself drops what it holds at Ctrl-Z: the game goes on without them. Here nobody
@@ -146,6 +141,6 @@ TEST_P(ShooterKeysEndToEnd, CtrlZDropsTheKeysTheGameHadNotTaken) {
     pty_finish(c, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ShooterKeysEndToEnd, ::testing::ValuesIn(programs));
+INSTANTIATE_TEST_SUITE_P(Programs, ShooterKeysEndToEnd, ::testing::ValuesIn(game_programs));
 
 } // namespace

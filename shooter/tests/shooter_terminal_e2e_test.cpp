@@ -21,8 +21,6 @@
 
 namespace {
 
-const char* const programs[] = {"shooter", "shooter2"};
-
 // Signals that dump core would leave a core file behind.
 void no_core_files() {
     struct rlimit no_core = {0, 0};
@@ -53,10 +51,7 @@ class ShooterTerminalEndToEnd : public ::testing::TestWithParam<const char*> {
 
 TEST_P(ShooterTerminalEndToEnd, KeysActAtOnceUnechoedAndCtrlCRestoresTheTerminal) {
     pty_child c = pty_start(GetParam(), game_env);
-    field first = empty_field();
-    plane_at(first, 10, 15);
-    enemy_at(first, 2, 14);
-    const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0));
+    const std::string first_frame = first_terminal_frame();
     ASSERT_EQ(await_first_frame(c, 10), first_frame) << "the first frame is the first output";
     expect_game_mode(pty_settings(c));
 
@@ -146,7 +141,7 @@ TEST_P(ShooterTerminalEndToEnd, ContinuingAfterAStopFromOutsidePutsGameModeBack)
     expect_same_settings(pty_settings(c), shell);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ShooterTerminalEndToEnd, ::testing::ValuesIn(programs));
+INSTANTIATE_TEST_SUITE_P(Programs, ShooterTerminalEndToEnd, ::testing::ValuesIn(game_programs));
 
 class ShooterSignalEndToEnd : public ::testing::TestWithParam<std::tuple<const char*, int>> {};
 
@@ -175,7 +170,7 @@ std::vector<int> ending_signals() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ShooterSignalEndToEnd,
-                         ::testing::Combine(::testing::ValuesIn(programs),
+                         ::testing::Combine(::testing::ValuesIn(game_programs),
                                             ::testing::ValuesIn(ending_signals())),
                          [](const auto& row) {
                              return std::string(std::get<0>(row.param)) + "_" +
@@ -296,12 +291,9 @@ const failing_output_case failing_output_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShooterFailingOutputEndToEnd,
-                         ::testing::Combine(::testing::ValuesIn(programs),
+                         ::testing::Combine(::testing::ValuesIn(game_programs),
                                             ::testing::ValuesIn(failing_output_cases)),
-                         [](const auto& row) {
-                             return std::string(std::get<0>(row.param)) + "_" +
-                                    std::get<1>(row.param).name;
-                         });
+                         program_and_case_name());
 
 // A terminal that cannot place the cursor gets what a pipe gets, frame after frame; the keys
 // still act without Enter.
@@ -348,12 +340,9 @@ const plain_terminal_case plain_terminal_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Terms, ShooterPlainTerminalEndToEnd,
-                         ::testing::Combine(::testing::ValuesIn(programs),
+                         ::testing::Combine(::testing::ValuesIn(game_programs),
                                             ::testing::ValuesIn(plain_terminal_cases)),
-                         [](const auto& row) {
-                             return std::string(std::get<0>(row.param)) + "_" +
-                                    std::get<1>(row.param).name;
-                         });
+                         program_and_case_name());
 
 // A terminal is not always as fresh as the one a test opens: the user's stty, or a program that
 // ended badly, may have changed it. Game mode shows line ends as line ends, lets Ctrl-C interrupt
@@ -380,10 +369,7 @@ TEST_P(ShooterSettingsEndToEnd, GameModeHoldsAndTheSettingsItFoundComeBack) {
     s.change(user);
     const struct termios before = applied_settings(user);
     pty_child c = pty_start_command(program_command(program), game_env, user);
-    field first = empty_field();
-    plane_at(first, 10, 15);
-    enemy_at(first, 2, 14);
-    const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0));
+    const std::string first_frame = first_terminal_frame();
     ASSERT_EQ(await_first_frame(c, 10), first_frame) << "the first frame is the first output";
     expect_game_mode(pty_settings(c));
     std::size_t after_first = c.seen.size();
@@ -419,12 +405,9 @@ const settings_case settings_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, ShooterSettingsEndToEnd,
-                         ::testing::Combine(::testing::ValuesIn(programs),
+                         ::testing::Combine(::testing::ValuesIn(game_programs),
                                             ::testing::ValuesIn(settings_cases)),
-                         [](const auto& row) {
-                             return std::string(std::get<0>(row.param)) + "_" +
-                                    std::get<1>(row.param).name;
-                         });
+                         program_and_case_name());
 
 // A locale can be named and not installed (LANG=en_GB.UTF-8 where it was never generated); the
 // terminal is still the one the name says, and the texts come in its encoding. The first of
@@ -448,10 +431,7 @@ TEST_P(ShooterLocaleEndToEnd, TheTextsComeInTheEncodingTheLocaleNames) {
     std::vector<std::string> env = {"TERM=xterm", "LC_ALL=", "LC_CTYPE=", "LANG="};
     env.insert(env.end(), l.env.begin(), l.env.end());
     pty_child c = pty_start("shooter", env);
-    field first = empty_field();
-    plane_at(first, 10, 15);
-    enemy_at(first, 2, 14);
-    const std::string first_frame = hide_and_home + with_crlf(frame_text(first, 0, l.utf8));
+    const std::string first_frame = first_terminal_frame(l.utf8);
     EXPECT_EQ(await_first_frame(c, 10), first_frame);
     kill(c.pid(), SIGTERM);
     pty_finish(c, 10);

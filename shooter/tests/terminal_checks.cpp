@@ -1,8 +1,11 @@
 #include "terminal_checks.h"
 
 #include "frames.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
+
+const char* const game_programs[2] = {"shooter", "shooter2"};
 
 const char hide_and_home[] = "\x1b[?25l\x1b[1;1H";
 const char show_cursor[] = "\x1b[?25h";
@@ -34,6 +37,13 @@ bool await_frames(pty_child& c, int n, double timeout_seconds, std::size_t from)
         from = c.seen.find(hide_and_home, from) + 1;
     }
     return true;
+}
+
+std::string first_terminal_frame(bool utf8) {
+    field first = empty_field();
+    plane_at(first, 10, 15);
+    enemy_at(first, 2, 14);
+    return hide_and_home + with_crlf(frame_text(first, 0, utf8));
 }
 
 std::string await_first_frame(pty_child& c, double timeout_seconds) {

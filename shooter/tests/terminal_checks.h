@@ -10,7 +10,19 @@
 
 #include <string>
 #include <termios.h>
+#include <tuple>
 #include <vector>
+
+// The two builds of the game, which every terminal case runs.
+extern const char* const game_programs[2];
+
+// The name of a row of a table crossed with game_programs: the program, then the row's own name
+// ("shooter2_no_isig").
+struct program_and_case_name {
+    template <class Row> std::string operator()(const Row& row) const {
+        return std::string(std::get<0>(row.param)) + "_" + std::get<1>(row.param).name;
+    }
+};
 
 // Hides the cursor and moves it to the top left corner: the start of every frame on a terminal.
 extern const char hide_and_home[];
@@ -33,6 +45,10 @@ bool await_frames(pty_child& c, int n, double timeout_seconds, std::size_t from)
 // nothing when that did not begin within the deadline. What is wrong with a first frame shows at
 // once then, with the frame itself, rather than as a wait for bytes that never come.
 std::string await_first_frame(pty_child& c, double timeout_seconds);
+// The first frame as a terminal that places the cursor gets it: the cursor hidden and sent home,
+// then the field with the plane's centre on row 10, column 15 and the enemy's on row 2, column
+// 14, and a score of 0; the texts in UTF-8 when `utf8`, else in GBK.
+std::string first_terminal_frame(bool utf8 = false);
 
 // Row 10 of the field, the plane's wings, with the plane's centre in `column`.
 std::string wing_row(int column);
