@@ -506,11 +506,15 @@ TEST_P(ShooterResizeEndToEnd, TheNextFrameClearsTheScreenOnce) {
         EXPECT_EQ(count_of(c.seen, "\x1b[2J", before), r.clears ? 1u : 0u)
             << "after the change to " << columns << " columns";
     }
-    // There and back at once, within a frame: the size is as before, but the terminal has
-    // rewrapped twice. One clearing, or two if a frame began between the two.
+    // There and back within one frame: the size is as before, but the terminal has rewrapped
+    // twice, and only the signal tells. The game is held stopped meanwhile, so that no frame
+    // can begin between the two, however busy the machine; the signal waits for it.
     std::size_t before = c.seen.size();
+    kill(-c.pid(), SIGSTOP);
+    ASSERT_TRUE(await_stop(c.pid(), 10)) << "the game did not stop";
     pty_resize(c, 30, 35);
     pty_resize(c, 30, 80);
+    kill(-c.pid(), SIGCONT);
     if (r.clears) {
         ASSERT_TRUE(pty_wait_for(c, clear_then_home, 10, before)) << pty_excerpt(c);
     }
@@ -519,7 +523,7 @@ TEST_P(ShooterResizeEndToEnd, TheNextFrameClearsTheScreenOnce) {
         ASSERT_TRUE(pty_wait_for(c, score, 10, from)) << pty_excerpt(c);
         from = c.seen.find(score, from) + 1;
     }
-    EXPECT_LE(count_of(c.seen, "\x1b[2J", before), r.clears ? 2u : 0u);
+    EXPECT_EQ(count_of(c.seen, "\x1b[2J", before), r.clears ? 1u : 0u);
     if (!r.clears) {
         EXPECT_EQ(c.seen.find('\x1b'), std::string::npos) << "control bytes where none belong";
     }
