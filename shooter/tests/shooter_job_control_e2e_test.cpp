@@ -58,15 +58,16 @@ bool run(shell& s, const std::string& line) {
 // on a stopped job meets that now and then, since bash writes the job's "Stopped" notice right
 // after it, just as the game, continued, ends; the game is then a zombie that bash calls Stopped
 // until it next waits. So each look also runs a program, which bash waits for, collecting with
-// it every child that has ended.
+// it every child that has ended. The word comes while the shell is still to take its own
+// settings back: they are its own again at the prompt after it.
 bool shell_reports(shell& s, const std::string& word, std::size_t from) {
-    for (int tries = 0; tries < 10; ++tries) {
-        if (s.c.seen.find(word, from) != std::string::npos)
-            return true;
-        if (!run(s, "env true; jobs"))
+    for (int tries = 0;; ++tries) {
+        std::size_t at = s.c.seen.find(word, from);
+        if (at != std::string::npos)
+            return await_prompt(s, at + word.size());
+        if (tries == 10 || !run(s, "env true; jobs"))
             return false;
     }
-    return s.c.seen.find(word, from) != std::string::npos;
 }
 
 // The number the shell printed after "NAME:", or -1. The echo of the typed command shows the
