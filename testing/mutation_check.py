@@ -283,8 +283,8 @@ def main():
         print("mutation check: no mutants", file=sys.stderr)
         return 2
 
-    # A deadline's TERM (as .ci/run gives one) or a hangup ends the check as Ctrl-C does: the file put back,
-    # the temporary copy removed, the running suite killed.
+    # A deadline's TERM (as .ci/run gives one) or a hangup ends the check as Ctrl-C does: the
+    # file put back, the temporary copy removed, the running suite killed.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
     cores = len(os.sched_getaffinity(0))
