@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+// The game in three files: state.cpp the field and its state, update.cpp the simulation and the
+// keys, show.cpp the drawing and the frame loop.
+
 // The whole game state. Rows (`_x`) count downward from 0 at the top, columns (`_y`) rightward
 // from 0 at the left; rows 1 to `high` and columns 1 to `width` are shown.
 constexpr int grid_size = 100;
@@ -21,6 +24,9 @@ extern std::int64_t speed; // 1 once a step has run: every step after the first 
 // Cell codes held in `map`.
 enum cell_code { cell_empty, cell_plane, cell_enemy, cell_border, cell_wall, cell_bullet };
 
+void starup();
+void startMap();
+
 // What the game takes from the outside world each frame. The console's keyboard and pause by
 // default; tests put a scripted keyboard and a counting pause here.
 struct game_hooks {
@@ -35,8 +41,6 @@ extern game_hooks hooks;
 bool key_waiting();
 int take_key();
 
-void starup();
-void startMap();
 void updateWithoutInput();
 void updateWithInput();
 

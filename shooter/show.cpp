@@ -1,9 +1,11 @@
 #include "game.h"
 
 #include "console.h"
+#include "outputstatus.h"
 #include "texts.h"
 
 #include <cerrno>
+#include <cstdlib>
 
 std::string pending_frame;
 
@@ -52,4 +54,29 @@ void show() {
     if (!console_write_frame(pending_frame))
         end_on_write_error();
     pending_frame.clear();
+}
+
+void play_frame() {
+    HideCursor();
+    startMap();
+    show();
+    updateWithoutInput();
+    updateWithInput();
+}
+
+void play() {
+    console_enter_game_mode();
+    starup();
+    for (;;)
+        play_frame();
+}
+
+// Nobody sees the frames any more, and a game with no end of its own would go on writing them
+// for ever. The terminal comes back first, so that the error line reaches a terminal that is
+// itself again; the reason is taken before, since giving the terminal back makes calls of its
+// own.
+void end_on_write_error() {
+    int error = errno;
+    console_leave_game_mode();
+    std::exit(output_failed(error));
 }

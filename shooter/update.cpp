@@ -1,8 +1,14 @@
 #include "game.h"
 
+#include "console.h"
+
 #include <cstdlib>
 
 namespace {
+
+// A byte read ahead to answer "is a key waiting", kept until the frame that takes it.
+int pending_key = console_no_byte;
+bool input_ended = false;
 
 void send_enemy_to_top() {
     enemy_x = 0;
@@ -10,6 +16,8 @@ void send_enemy_to_top() {
 }
 
 } // namespace
+
+game_hooks hooks = {key_waiting, take_key, console_frame_pause};
 
 // The bullet moves and is tested before the enemy falls, so the two close in by two rows a
 // step: an odd distance meets, an even one passes through.
@@ -48,4 +56,21 @@ void updateWithInput() {
         bullet_x = position_x - 1;
         bullet_y = position_y;
     }
+}
+
+bool key_waiting() {
+    if (pending_key < 0 && !input_ended && console_byte_ready()) {
+        int byte = console_read_byte();
+        if (byte == console_input_ended)
+            input_ended = true;
+        else
+            pending_key = byte;
+    }
+    return pending_key >= 0;
+}
+
+int take_key() {
+    int key = pending_key;
+    pending_key = console_no_byte;
+    return key;
 }
