@@ -40,6 +40,15 @@ void creattbt(tbtnode*& b, char* str, tbt_fault* fault = nullptr);
 // "malformed tree: ..." with the byte's position, for the message on standard error.
 const char* fault_message(tbt_fault_kind kind);
 
+// Reads the word as the program takes it from standard input: white space first skipped, then
+// the word and the one byte of white space that ends it, and no more, so that whatever follows is
+// left to the next reader. Gives the word's length, or -1 for a word longer than tbt_word_max,
+// which is refused rather than cut, since a cut word would describe another tree.
+int read_word(std::istream& in, char (&str)[tbt_word_max + 1]);
+// The first NUL byte among the word's `size` bytes, as a fault; tbt_ok where there is none. The
+// parser would take a NUL for the word's end, and the tree before it for the whole word.
+tbt_fault nul_fault(const char* str, int size);
+
 extern tbtnode* pre;
 
 void thread(tbtnode*& p);
