@@ -28,12 +28,6 @@ const program_help help = {
     "  writes the prompt, then DBEACF\n",
 };
 
-int refuse(const tbt_fault& fault) {
-    report_error(std::string("malformed tree: ") + fault_message(fault.kind) + " at byte " +
-                 std::to_string(fault.at));
-    return 1;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -59,8 +53,10 @@ int main(int argc, char* argv[]) {
     creattbt(b, str, &fault);
     if (fault.kind == tbt_ok)
         fault = nul_fault(str, size);
-    if (fault.kind != tbt_ok)
-        return refuse(fault);
+    if (fault.kind != tbt_ok) {
+        report_error(refusal(fault, str, size));
+        return 1;
+    }
     tbtnode* head = creatthread(b);
     puttbt(head);
     return output_status();

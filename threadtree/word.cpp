@@ -1,5 +1,7 @@
 #include "tbt.h"
 
+#include "program.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -28,4 +30,36 @@ tbt_fault nul_fault(const char* str, int size) {
         fault.at = static_cast<int>(static_cast<const char*>(nul) - str) + 1;
     }
     return fault;
+}
+
+namespace {
+
+const char* fault_message(tbt_fault_kind kind) {
+    switch (kind) {
+    case tbt_unmatched_close:
+        return "')' with no open parenthesis";
+    case tbt_open_before_label:
+        return "'(' before the first label";
+    case tbt_label_outside:
+        return "second label outside every parenthesis";
+    case tbt_too_deep:
+        return "more than 50 parentheses open";
+    case tbt_nul_byte:
+        return "NUL byte (\\x00)";
+    case tbt_ok:
+        break;
+    }
+    return "no fault";
+}
+
+} // namespace
+
+std::string refusal(const tbt_fault& fault, const char* str, int size) {
+    std::string text = std::string("malformed tree: ") + fault_message(fault.kind) + " at byte " +
+                       std::to_string(fault.at);
+    const char* wrong = str + fault.at - 1;
+    if (static_cast<unsigned char>(*wrong) >= 0x80)
+        text += " (" + shown_bytes(wrong, static_cast<std::size_t>(str + size - wrong)) +
+                ": a label is one byte)";
+    return text;
 }
