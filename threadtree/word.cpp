@@ -57,9 +57,14 @@ const char* fault_message(tbt_fault_kind kind) {
 std::string refusal(const tbt_fault& fault, const char* str, int size) {
     std::string text = std::string("malformed tree: ") + fault_message(fault.kind) + " at byte " +
                        std::to_string(fault.at);
-    const char* wrong = str + fault.at - 1;
-    if (static_cast<unsigned char>(*wrong) >= 0x80)
-        text += " (" + shown_bytes(wrong, static_cast<std::size_t>(str + size - wrong)) +
-                ": a label is one byte)";
-    return text;
+    auto high = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    const char* from = str + fault.at - 1;
+    if (!high(*from))
+        return text;
+    // From the start of the character the byte is part of, as far as bytes alone can tell: the
+    // run of bytes above 0x7f it stands in.
+    while (from > str && high(from[-1]))
+        --from;
+    return text + " (" + shown_bytes(from, static_cast<std::size_t>(str + size - from)) +
+           ": a label is one byte)";
 }
