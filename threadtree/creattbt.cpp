@@ -88,21 +88,3 @@ void creattbt(tbtnode*& b, char* str, tbt_fault* fault) {
         }
     }
 }
-
-const char* fault_message(tbt_fault_kind kind) {
-    switch (kind) {
-    case tbt_unmatched_close:
-        return "')' with no open parenthesis";
-    case tbt_open_before_label:
-        return "'(' before the first label";
-    case tbt_label_outside:
-        return "second label outside every parenthesis";
-    case tbt_too_deep:
-        return "more than 50 parentheses open";
-    case tbt_nul_byte:
-        return "NUL byte (\\x00)";
-    case tbt_ok:
-        break;
-    }
-    return "no fault";
-}

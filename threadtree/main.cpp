@@ -4,8 +4,6 @@
 #include "stdinbuf.h"
 #include "tbt.h"
 
-#include <cctype>
-#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -29,45 +27,6 @@ const program_help help = {
     "echo A(B(D,E),C(,F))| threadtree",
     "  writes the prompt, then DBEACF\n",
 };
-
-// Takes the word and the one byte of white space that ends it, and no more, so that whatever
-// follows is left to the next reader of standard input. The buffer holds 99 bytes and the NUL; a
-// longer word is refused rather than cut, since a cut word would describe another tree. Gives
-// the word's length, or -1 for a longer word.
-int read_word(std::istream& in, char (&str)[tbt_word_max + 1]) {
-    using traits = std::char_traits<char>;
-    auto space = [](int c) { return c != traits::eof() && std::isspace(c) != 0; };
-    while (space(in.peek()))
-        in.get();
-    int size = 0;
-    for (int c = in.peek(); c != traits::eof() && !space(c); c = in.peek()) {
-        if (size == tbt_word_max)
-            return -1;
-        str[size++] = traits::to_char_type(in.get());
-    }
-    str[size] = '\0';
-    if (in.peek() != traits::eof())
-        in.get();
-    return size;
-}
-
-// A NUL byte would end the word early for the parser, which reads up to the first NUL: the
-// tree that stood before it would pass for the whole word.
-tbt_fault nul_fault(const char* str, int size) {
-    tbt_fault fault;
-    const void* nul = std::memchr(str, '\0', static_cast<std::size_t>(size));
-    if (nul != nullptr) {
-        fault.kind = tbt_nul_byte;
-        fault.at = static_cast<int>(static_cast<const char*>(nul) - str) + 1;
-    }
-    return fault;
-}
-
-int refuse(const tbt_fault& fault) {
-    report_error(std::string("malformed tree: ") + fault_message(fault.kind) + " at byte " +
-                 std::to_string(fault.at));
-    return 1;
-}
 
 } // namespace
 
@@ -94,8 +53,10 @@ int main(int argc, char* argv[]) {
     creattbt(b, str, &fault);
     if (fault.kind == tbt_ok)
         fault = nul_fault(str, size);
-    if (fault.kind != tbt_ok)
-        return refuse(fault);
+    if (fault.kind != tbt_ok) {
+        report_error(refusal(fault, str, size));
+        return 1;
+    }
     tbtnode* head = creatthread(b);
     puttbt(head);
     return output_status();

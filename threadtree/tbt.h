@@ -3,6 +3,7 @@
 #include "consoletext.h"
 
 #include <iostream>
+#include <string>
 
 // One node of a binary tree that is threaded for in-order traversal. A tag of 0 says the link
 // leads to a child; 1 says it is a thread to the in-order neighbour (or to the head node).
@@ -37,8 +38,19 @@ constexpr int tbt_word_max = 99;
 // malformed word it records the fault in `fault` (when given) and stops there; `b` then holds
 // what was built before the fault and must not be used.
 void creattbt(tbtnode*& b, char* str, tbt_fault* fault = nullptr);
-// "malformed tree: ..." with the byte's position, for the message on standard error.
-const char* fault_message(tbt_fault_kind kind);
+
+// Reads the word as the program takes it from standard input: white space first skipped, then
+// the word and the one byte of white space that ends it, and no more, so that whatever follows is
+// left to the next reader. Gives the word's length, or -1 for a word longer than tbt_word_max,
+// which is refused rather than cut, since a cut word would describe another tree.
+int read_word(std::istream& in, char (&str)[tbt_word_max + 1]);
+// The first NUL byte among the word's `size` bytes, as a fault; tbt_ok where there is none. The
+// parser would take a NUL for the word's end, and the tree before it for the whole word.
+tbt_fault nul_fault(const char* str, int size);
+// What the message on standard error says of a refused word of `size` bytes: the fault and its
+// byte. A byte of 0x80 or above is most likely part of a character of several bytes, which is as
+// many labels: there the word is shown from that byte on, with a word on why.
+std::string refusal(const tbt_fault& fault, const char* str, int size);
 
 extern tbtnode* pre;
 

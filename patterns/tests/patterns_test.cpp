@@ -34,19 +34,29 @@ class flush_record : public std::streambuf {
   public:
     std::string text;
     std::vector<std::size_t> flushed_at;
+    bool fail_after_flush = false; // the first flush fails, and every write after it
 
   protected:
     int_type overflow(int_type c) override {
+        if (failed())
+            return traits_type::eof();
         text += traits_type::to_char_type(c);
         return c;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (failed())
+            return 0;
         text.append(s, static_cast<std::size_t>(n));
         return n;
     }
     int sync() override {
         flushed_at.push_back(text.size());
-        return 0;
+        return fail_after_flush ? -1 : 0;
+    }
+
+  private:
+    [[nodiscard]] bool failed() const {
+        return fail_after_flush && !flushed_at.empty();
     }
 };
 
@@ -76,6 +86,26 @@ TEST(PatternsFigure, FlushesAtEveryLineEndAndNowhereElse) {
         c.figure(out, c.n);
         EXPECT_EQ(record.text, c.text);
         EXPECT_EQ(record.flushed_at, c.flushed_at);
+    }
+}
+
+// The rows are written as slices of a buffer of 64 KiB, and a longer row as repeated slices: here
+// hashsteps' first row, of just under, just at, just over and several times the buffer's size, the
+// output failing at its line end so that the figure stops there.
+TEST(PatternsFigure, WritesARowLongerThanItsBufferWhole) {
+    for (int n : {32767, 32768, 32769, 100000}) {
+        SCOPED_TRACE(n);
+        flush_record record;
+        record.fail_after_flush = true;
+        std::ostream out(&record);
+        put_steps(out, n);
+        std::string row = " ";
+        for (int j = 0; j < n; ++j)
+            row += "# ";
+        row += "\n";
+        EXPECT_EQ(record.text.size(), row.size());
+        EXPECT_TRUE(record.text == row) << "the row differs";
+        EXPECT_EQ(record.flushed_at, std::vector<std::size_t>{row.size()});
     }
 }
 

@@ -94,9 +94,27 @@ const refusal_case refusal_cases[] = {
     {std::string("A(B)C\0", 6),
      "threadtree: malformed tree: second label outside every parenthesis at byte 5"},
     // A byte-order mark is one only at the very start, and only whole.
-    {" \xef\xbb\xbfX\n",
-     "threadtree: malformed tree: second label outside every parenthesis at byte 2"},
-    {"\xef\xbbX\n", "threadtree: malformed tree: second label outside every parenthesis at byte 2"},
+    {" \xef\xbb\xbfX\n", "threadtree: malformed tree: second label outside every parenthesis at "
+                         "byte 2 (\\xef\\xbb\\xbfX: a label is one byte)"},
+    {"\xef\xbbX\n", "threadtree: malformed tree: second label outside every parenthesis at byte 2 "
+                    "(\\xef\\xbbX: a label is one byte)"},
+    // A character of several bytes is as many labels: where the wrong byte is 0x80 or above, the
+    // message shows the word from the start of the run of such bytes it stands in, and says so.
+    {"你(好,吗)\n", "threadtree: malformed tree: second label outside every parenthesis at byte 2 "
+                    "(\\xe4\\xbd\\xa0(\\xe5\\xa5\\xbd,\\xe5\\x90\\x97): a label is one byte)"},
+    {"\xc4\xe3(\xba\xc3,\xc2\xf0)\n", "threadtree: malformed tree: second label outside every "
+                                      "parenthesis at byte 2 (\\xc4\\xe3(\\xba\\xc3,\\xc2\\xf0): a "
+                                      "label is one byte)"},
+    {"A(B)你\n", "threadtree: malformed tree: second label outside every parenthesis at byte 5 "
+                 "(\\xe4\\xbd\\xa0: a label is one byte)"},
+    // Bounded as every word a message shows: the bytes that fit in 40 characters, then "...".
+    {"你好好好好好好好好好好好好好好好好好好好好\n",
+     "threadtree: malformed tree: second label outside every parenthesis at byte 2 "
+     "(\\xe4\\xbd\\xa0\\xe5\\xa5\\xbd\\xe5\\xa5\\xbd\\xe5...: a label is one byte)"},
+    {"A\x80\n", "threadtree: malformed tree: second label outside every parenthesis at byte 2 "
+                "(\\x80: a label is one byte)"},
+    {"A\x7f\n", "threadtree: malformed tree: second label outside every parenthesis at byte 2"},
+    {"A(\xb6)B\n", "threadtree: malformed tree: second label outside every parenthesis at byte 5"},
     // Text saved as UTF-16: a zero byte after every letter.
     {as_utf16("A(B)\n"), "threadtree: input is UTF-16; save it as plain text (ANSI or UTF-8)"},
     {as_utf16("A", false), "threadtree: input is UTF-16; save it as plain text (ANSI or UTF-8)"},

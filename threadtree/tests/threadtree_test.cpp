@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,6 +204,78 @@ TEST(ThreadtreeThreading, ThreadsCloseARingThroughTheHead) {
     EXPECT_EQ(a->rtag, 0);
     EXPECT_EQ(bn->ltag, 0);
     EXPECT_EQ(bn->rtag, 0);
+}
+
+// The word as the program reads it, and what it leaves to the next reader of the input.
+struct word_case {
+    std::string input;
+    int size;         // what read_word gives: the word's length, or -1 for a word too long
+    std::string word; // the bytes before the NUL that ends it, when it is not too long
+    std::string rest;
+};
+
+void PrintTo(const word_case& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.input.substr(0, 20));
+}
+
+const std::string longest(tbt_word_max, 'A');
+
+const word_case word_cases[] = {
+    {"A(B,C)", 6, "A(B,C)", ""},
+    {"A(B,C)\n", 6, "A(B,C)", ""},
+    {" \t\n\v\f\r A(B,C) rest", 6, "A(B,C)", "rest"},
+    {"A(B,C)\t\t rest", 6, "A(B,C)", "\t rest"},
+    {"A\r\nB", 1, "A", "\nB"},
+    {"A(B,C) X(Y,Z)", 6, "A(B,C)", "X(Y,Z)"},
+    {"", 0, "", ""},
+    {" \n\t ", 0, "", ""},
+    // A NUL byte is no white space: it stays in the word, for the check that refuses it.
+    {std::string("A\0B C", 5), 3, std::string("A\0B", 3), "C"},
+    {"\xef\xbb\xbfX", 4, "\xef\xbb\xbfX", ""},
+    {longest, tbt_word_max, longest, ""},
+    {longest + " rest", tbt_word_max, longest, "rest"},
+    // Refused at its 100th byte: the rest of an endless word is never read.
+    {longest + "BC rest", -1, "", "BC rest"},
+};
+
+class ThreadtreeWords : public ::testing::TestWithParam<word_case> {};
+
+TEST_P(ThreadtreeWords, ReadWordTakesTheWordAndTheByteThatEndsIt) {
+    const word_case& c = GetParam();
+    std::istringstream in(c.input);
+    char str[tbt_word_max + 1];
+    std::fill(std::begin(str), std::end(str), 'x');
+    ASSERT_EQ(read_word(in, str), c.size);
+    if (c.size >= 0) {
+        EXPECT_EQ(std::string(str, static_cast<std::size_t>(c.size)), c.word);
+        EXPECT_EQ(str[c.size], '\0');
+    }
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ThreadtreeWords, ::testing::ValuesIn(word_cases));
+
+TEST(ThreadtreeNulCheck, FindsTheFirstNulOfTheWord) {
+    const struct {
+        std::string word;
+        int size;
+        tbt_fault_kind kind;
+        int at;
+    } cases[] = {
+        {std::string("A(B,\0C)", 7), 7, tbt_nul_byte, 5},
+        {std::string("\0A(B)", 5), 5, tbt_nul_byte, 1},
+        {std::string("A\0(\0", 4), 4, tbt_nul_byte, 2},
+        {"A(B,C)", 6, tbt_ok, 0},
+        // The NUL that ends the word is no part of it.
+        {std::string("A\0", 2), 1, tbt_ok, 0},
+        {"", 0, tbt_ok, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.word));
+        tbt_fault fault = nul_fault(c.word.data(), c.size);
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(fault.at, c.at);
+    }
 }
 
 TEST(ThreadtreeTexts, PromptFormsAreTheSameText) {
