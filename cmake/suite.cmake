@@ -37,9 +37,10 @@ endfunction()
 #     PROGRAMS program=main.cpp...)     one thin executable per program, named as the program
 #
 # Every program is compiled with PROGRAM_NAME, its own name, for its messages; it is installed,
-# and listed in the build's programs.txt. A program's main is main.cpp in a family of one program
-# (or of one program built twice, as the game is), main_VARIANT.cpp in a family of several. Its
-# property SUITE_FAMILY lists its family's programs.
+# and listed in the build's programs.txt, and the family is a line of its families.txt. A
+# program's main is main.cpp in a family of one program (or of one program built twice, as the
+# game is), main_VARIANT.cpp in a family of several. Its property SUITE_FAMILY lists its family's
+# programs.
 function(suite_family family)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARY;PLATFORM;LINK;PROGRAMS")
     set(library ${family}_lib)
@@ -65,6 +66,8 @@ function(suite_family family)
     set_property(TARGET ${library} PROPERTY SUITE_PROGRAMS ${programs})
     set_property(TARGET ${programs} PROPERTY SUITE_FAMILY ${programs})
     set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${programs})
+    list(JOIN programs " " family_line)
+    set_property(GLOBAL APPEND PROPERTY SUITE_FAMILIES "${family_line}")
 endfunction()
 
 # A deadline for every test CTest runs, generous for a slow two-core machine and the sanitizer
