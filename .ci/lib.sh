@@ -53,3 +53,14 @@ make_scratch() {
     into=$(mktemp -d "${TMPDIR:-/tmp}/ci.XXXXXX")
     scratch_dirs+=("$into")
 }
+
+# compiles_with_werror BUILD_DIR: every compile command of the build makes warnings errors. Only
+# -Werror itself counts: the hardening flags put -Werror=format-security in every release build.
+compiles_with_werror() {
+    awk '/"command":/ { all++; if ($0 !~ / -Werror( |")/) lacking++ }
+        END {
+            if (!lacking && all) exit 0
+            printf "%d of %d compile commands without -Werror\n", lacking, all >"/dev/stderr"
+            exit 1
+        }' "$1/compile_commands.json"
+}

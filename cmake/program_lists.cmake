@@ -7,9 +7,9 @@
 # The lists are prose for people, so each is checked where it names the programs in a fixed
 # form: the README's table and the Windows README's, both ways (every program listed, nothing
 # listed that the build does not make); the README's sections, one way; the .deb's description
-# for each name as a word of its own; and the count, where one of these texts gives it as
-# "N small". The end-to-end table of every program checks itself against programs.txt
-# (ArgumentsEndToEnd).
+# for each name as a word of its own; and the count, where one of these texts or the installed
+# README (packaging/README) gives it as "N small". The end-to-end table of every program checks
+# itself against programs.txt (ArgumentsEndToEnd).
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -133,9 +133,11 @@ if(count LESS 21)
 endif()
 function(check_count where text)
     string(TOLOWER "${text}" lower)
-    string(REGEX MATCHALL "[a-z]+ small" phrases "${lower}")
+    # A line may end between the two words.
+    string(REGEX MATCHALL "[a-z]+[ \n]+small" phrases "${lower}")
     set(more)
     foreach(phrase IN LISTS phrases)
+        string(REGEX REPLACE "[ \n]+" " " phrase "${phrase}")
         string(REGEX REPLACE " .*" "" word "${phrase}")
         if(word IN_LIST number_words AND NOT word STREQUAL count_word)
             list(APPEND more "${where} says \"${phrase}\"")
@@ -145,6 +147,8 @@ function(check_count where text)
 endfunction()
 check_count(README.md "${readme}")
 check_count(packaging/README-windows.txt "${windows_readme}")
+file(READ ${SOURCE_DIR}/packaging/README installed_readme)
+check_count(packaging/README "${installed_readme}")
 check_count("the package summary (cmake/packaging.cmake)" "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
 check_count("the .deb's description (cmake/packaging.cmake)" "${description}")
 

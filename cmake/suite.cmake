@@ -30,6 +30,38 @@ function(target_platform_sources target)
     endforeach()
 endfunction()
 
+# suite_library(NAME source...) and suite_executable(NAME source...): a static library and a
+# program, each with the warnings of suite_warnings from the moment it is declared. Every target
+# that compiles is declared by one of them, or by suite_family or suite_tests, which use them.
+function(suite_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_link_libraries(${name} PRIVATE suite_warnings)
+endfunction()
+
+function(suite_executable name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE suite_warnings)
+endfunction()
+
+# Refuses, once the top-level folder is read, any target that compiles without suite_warnings:
+# one declared with add_library or add_executable of its own.
+function(suite_check_warnings dir)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_property(type TARGET ${target} PROPERTY TYPE)
+        get_property(links TARGET ${target} PROPERTY LINK_LIBRARIES)
+        if(NOT type MATCHES "^(INTERFACE_LIBRARY|UTILITY)$" AND NOT suite_warnings IN_LIST links)
+            message(SEND_ERROR "${target} has no suite_warnings: declare it with suite_library or "
+                "suite_executable (cmake/suite.cmake)")
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        suite_check_warnings(${subdir})
+    endforeach()
+endfunction()
+cmake_language(DEFER CALL suite_check_warnings ${PROJECT_SOURCE_DIR})
+
 # suite_family(FAMILY
 #     LIBRARY source...                 everything but the programs' mains, as FAMILY_lib
 #     [PLATFORM concern...]             platform files of the library, see above
@@ -37,13 +69,14 @@ endfunction()
 #     PROGRAMS program=main.cpp...)     one thin executable per program, named as the program
 #
 # Every program is compiled with PROGRAM_NAME, its own name, for its messages; it is installed,
-# and listed in the build's programs.txt. A program's main is main.cpp in a family of one program
-# (or of one program built twice, as the game is), main_VARIANT.cpp in a family of several. Its
-# property SUITE_FAMILY lists its family's programs.
+# and listed in the build's programs.txt, and the family is a line of its families.txt. A
+# program's main is main.cpp in a family of one program (or of one program built twice, as the
+# game is), main_VARIANT.cpp in a family of several. Its property SUITE_FAMILY lists its family's
+# programs.
 function(suite_family family)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARY;PLATFORM;LINK;PROGRAMS")
     set(library ${family}_lib)
-    add_library(${library} STATIC ${arg_LIBRARY})
+    suite_library(${library} ${arg_LIBRARY})
     target_platform_sources(${library} ${arg_PLATFORM})
     target_include_directories(${library} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${library} PUBLIC conventions ${arg_LINK})
@@ -56,7 +89,7 @@ function(suite_family family)
         if(NOT main MATCHES "^main(_[a-z0-9]+)?\\.cpp$")
             message(FATAL_ERROR "${program}'s main is ${main}: name it main.cpp or main_VARIANT.cpp")
         endif()
-        add_executable(${program} ${main})
+        suite_executable(${program} ${main})
         target_link_libraries(${program} PRIVATE ${library})
         target_compile_definitions(${program} PRIVATE PROGRAM_NAME="${program}")
         install(TARGETS ${program} RUNTIME DESTINATION ${SUITE_INSTALL_BINDIR})
@@ -65,6 +98,8 @@ function(suite_family family)
     set_property(TARGET ${library} PROPERTY SUITE_PROGRAMS ${programs})
     set_property(TARGET ${programs} PROPERTY SUITE_FAMILY ${programs})
     set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${programs})
+    list(JOIN programs " " family_line)
+    set_property(GLOBAL APPEND PROPERTY SUITE_FAMILIES "${family_line}")
 endfunction()
 
 # A deadline for every test CTest runs, generous for a slow two-core machine and the sanitizer
@@ -87,7 +122,7 @@ function(suite_tests family)
         set(arg_LIBRARY ${family}_lib)
     endif()
     if(arg_UNIT)
-        add_executable(${family}_tests ${arg_UNIT})
+        suite_executable(${family}_tests ${arg_UNIT})
         target_link_libraries(${family}_tests PRIVATE ${arg_LIBRARY} ${arg_LINK} GTest::gtest_main)
         gtest_discover_tests(${family}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
             PROPERTIES LABELS unit TIMEOUT ${SUITE_TEST_TIMEOUT})
@@ -97,7 +132,7 @@ function(suite_tests family)
         if(arg_NATIVE_ONLY)
             set(label e2e)
         endif()
-        add_executable(${family}_e2e_tests ${arg_E2E})
+        suite_executable(${family}_e2e_tests ${arg_E2E})
         target_link_libraries(${family}_e2e_tests PRIVATE harness ${arg_LINK} GTest::gtest_main)
         get_property(programs TARGET ${arg_LIBRARY} PROPERTY SUITE_PROGRAMS)
         if(programs)
@@ -106,21 +141,4 @@ function(suite_tests family)
         gtest_discover_tests(${family}_e2e_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
             PROPERTIES LABELS ${label} TIMEOUT ${SUITE_TEST_TIMEOUT})
     endif()
-endfunction()
-
-# Every target the project declares, in `dir` and below, builds with the warnings of
-# suite_warnings: called once, at the end of the top-level file, so that no target, test, fuzzer
-# or helper can be left without them.
-function(suite_link_warnings dir)
-    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target IN LISTS targets)
-        get_property(type TARGET ${target} PROPERTY TYPE)
-        if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
-            target_link_libraries(${target} PRIVATE suite_warnings)
-        endif()
-    endforeach()
-    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    foreach(subdir IN LISTS subdirs)
-        suite_link_warnings(${subdir})
-    endforeach()
 endfunction()

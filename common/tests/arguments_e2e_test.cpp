@@ -46,6 +46,14 @@ const program_case programs[] = {
     {"heapprobe", "", "400-byte", false, nullptr},
 };
 
+// The row of `name`, or null: a test picks a program by its name, never by its place in a table.
+const program_case* program_named(const std::string& name) {
+    for (const program_case& c : programs)
+        if (c.program == name)
+            return &c;
+    return nullptr;
+}
+
 constexpr unsigned long long mib = 1ULL << 20;
 
 // One run with `args`, bounded so that a program that went on to its work fails in seconds: the
@@ -191,9 +199,9 @@ TEST(ArgumentsEndToEnd, VersionNamesTheSuiteItsReleaseAndTheLicence) {
 // An argument that holds a terminal's control sequence reaches standard error as text. (A byte
 // beyond ASCII is not tried here: Wine hands it over in another encoding.)
 TEST(ArgumentsEndToEnd, ARefusedArgumentIsShownAsText) {
-    const program_case& c = programs[10];
-    ASSERT_EQ(std::string(c.program), "hashsteps");
-    expect_error(run_with(c, {"\x1b[31mX\a\n"}), "",
+    const program_case* c = program_named("hashsteps");
+    ASSERT_NE(c, nullptr);
+    expect_error(run_with(*c, {"\x1b[31mX\a\n"}), "",
                  "hashsteps: unrecognized argument '\\x1b[31mX\\x07\\x0a'\n"
                  "Try 'hashsteps --help'.");
 }
@@ -342,10 +350,10 @@ std::string example_of(const std::string& help, const std::string& prompt) {
 class ArgumentsExampleEndToEnd : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(ArgumentsExampleEndToEnd, TheHelpsExampleWorksAsTyped) {
-    static_assert(std::size(example_cases) == std::size(programs));
-    const program_case& c = programs[GetParam()];
     const example_case& e = example_cases[GetParam()];
-    ASSERT_EQ(std::string(c.program), e.program);
+    const program_case* row = program_named(e.program);
+    ASSERT_NE(row, nullptr) << e.program;
+    const program_case& c = *row;
     bool probe = std::string(c.program) == "heapprobe";
     if (probe && sanitized_build())
         GTEST_SKIP() << "the sanitizers' shadow memory cannot live with the probe";
@@ -398,9 +406,9 @@ TEST_P(ArgumentsExampleEndToEnd, TheHelpsExampleWorksAsTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ArgumentsExampleEndToEnd,
-                         ::testing::Range(std::size_t{0}, std::size(programs)),
+                         ::testing::Range(std::size_t{0}, std::size(example_cases)),
                          [](const auto& row) {
-                             std::string name = programs[row.param].program;
+                             std::string name = example_cases[row.param].program;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
@@ -415,7 +423,10 @@ TEST(ArgumentsEndToEnd, EveryProgramOfTheBuildIsInTheTable) {
     for (const program_case& c : programs)
         table.insert(c.program);
     EXPECT_EQ(built, table);
-    EXPECT_EQ(table.size(), 14u);
+    std::set<std::string> examples;
+    for (const example_case& e : example_cases)
+        examples.insert(e.program);
+    EXPECT_EQ(built, examples) << "the examples' table";
 }
 
 } // namespace
