@@ -21,7 +21,10 @@ void keep(refused_word& word, char c) {
 
 } // namespace
 
-bool number_window::skip_white_space() {
+bool number_window::start() {
+    taken_ = 0;
+    overran_ = false;
+    word_ = {};
     int c = source_->sgetc();
     while (is_space(c))
         c = source_->snextc();

@@ -50,8 +50,9 @@ class number_window : public std::streambuf {
   public:
     explicit number_window(std::streambuf* source) : source_(source) {}
 
-    // Skips white space in the source; false when the source has ended instead.
-    bool skip_white_space();
+    // Starts the next read where the white space in the source ends; false when the source ends
+    // instead.
+    bool start();
     // The read wanted more than number_bytes_max bytes.
     [[nodiscard]] bool overran() const {
         return overran_;
@@ -75,21 +76,34 @@ class number_window : public std::streambuf {
     refused_word word_;
 };
 
+// What the reads from one input share. The stream that extracts the numbers is made once: making
+// one, and looking up its locale's facets, costs more than the number it reads.
+struct number_source {
+    explicit number_source(std::istream& from) : in(from), window(from.rdbuf()) {
+        number.imbue(std::locale::classic());
+    }
+
+    std::istream& in;
+    number_window window;
+    std::istream number{&window};
+};
+
 // Reads the next number as a T. On read_bad `failure.word` holds where the read stopped; on
 // read_range the number that lies outside a T; on read_error `failure.error` holds the reason. An
 // allocation failure inside the stream counts as a read error: the numbers after it would otherwise
 // be lost without a word.
-template <typename T> read_status read_number(std::istream& in, T& value, read_failure& failure) {
-    number_window window(in.rdbuf());
-    if (!window.skip_white_space()) {
-        failure.error = input_error(in);
+template <typename T>
+read_status read_number(number_source& source, T& value, read_failure& failure) {
+    number_window& window = source.window;
+    if (!window.start()) {
+        failure.error = input_error(source.in);
         return failure.error != 0 ? read_error : read_end;
     }
-    std::istream number(&window);
-    number.imbue(std::locale::classic());
+    std::istream& number = source.number;
+    number.clear();
     T v{};
     number >> v;
-    failure.error = input_error(in);
+    failure.error = input_error(source.in);
     if (failure.error == 0 && number.bad())
         failure.error = ENOMEM;
     if (failure.error != 0)
@@ -125,12 +139,13 @@ std::string shown_word(const refused_word& word);
 // message output_failed writes.
 template <typename T>
 int answer_numbers(std::istream& in, std::ostream& out, void (*answer)(std::ostream&, T)) {
+    number_source source(in);
     T value{};
     read_failure failure;
     for (;;) {
         if (!out.flush())
             return output_failed();
-        read_status status = read_number(in, value, failure);
+        read_status status = read_number(source, value, failure);
         if (status != read_ok)
             return reading_ended(status, failure);
         answer(out, value);

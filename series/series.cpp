@@ -1,8 +1,7 @@
 #include "series.h"
 
+#include <charconv>
 #include <cmath>
-#include <locale>
-#include <sstream>
 
 bool term_goes_on(double t) {
     return std::fabs(t) > smallest_term && std::isfinite(t);
@@ -22,12 +21,10 @@ std::string widen_exponent(std::string text) {
 }
 
 std::string format_general(double v) {
-    // Spelt out because run-times disagree on how an infinity looks.
-    if (std::isinf(v))
-        return v < 0 ? "-inf" : "inf";
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text.precision(series_precision);
-    text << v;
-    return widen_exponent(text.str());
+    // What the stream writes in the classic locale at this precision, and the same infinities
+    // on every run-time, without the cost of setting up a stream for every value.
+    char text[32];
+    std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, v, std::chars_format::general, series_precision);
+    return widen_exponent(std::string(text, end.ptr));
 }

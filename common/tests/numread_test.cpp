@@ -15,10 +15,11 @@ template <typename T> std::string read_all(std::istream& in, int bound = 100) {
     std::ostringstream seen;
     seen.imbue(std::locale::classic());
     seen.precision(17);
+    number_source source(in);
     read_failure failure;
     for (int i = 0; i < bound; ++i) {
         T value{};
-        switch (read_number(in, value, failure)) {
+        switch (read_number(source, value, failure)) {
         case read_ok:
             seen << value << ' ';
             continue;
@@ -117,6 +118,10 @@ const read_case double_cases[] = {
     // Read whole within the bound, and beyond a double; one byte more and it was not read whole.
     {std::string(number_bytes_max, '1'), "range 1111111111111111111111111111111111111111..."},
     {std::string(number_bytes_max + 1, '1'), "bad 1111111111111111111111111111111111111111..."},
+    // Each read starts afresh: its own bound, its own word, a stream with nothing left over.
+    {std::string(number_bytes_max - 1, '0') + "1 2", "1 2 end"},
+    {std::string(number_bytes_max, '0') + " 2", "0 2 end"},
+    {"1 22 333abc", "1 22 333 bad abc"},
 };
 
 TEST(NumreadDouble, ReadsAsTheStreamDoesAndGoesOnWhereItStopped) {

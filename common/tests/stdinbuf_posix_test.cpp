@@ -73,18 +73,19 @@ TEST(StdinBuffer, TellsAReadErrorFromTheEndOfTheInput) {
         standard_input_as input(c.open_input());
         stdin_buffer buffer;
         std::istream in(&buffer);
+        number_source numbers(in);
         read_failure failure;
         int value = 0;
         if (c.ends == read_end) {
-            EXPECT_EQ(read_number(in, value, failure), read_ok);
-            EXPECT_EQ(read_number(in, value, failure), read_ok);
+            EXPECT_EQ(read_number(numbers, value, failure), read_ok);
+            EXPECT_EQ(read_number(numbers, value, failure), read_ok);
             EXPECT_EQ(value, 6);
         }
-        EXPECT_EQ(read_number(in, value, failure), c.ends);
+        EXPECT_EQ(read_number(numbers, value, failure), c.ends);
         EXPECT_EQ(failure.error, c.error);
         EXPECT_EQ(input_error(in), c.error);
         // Once ended, the input stays ended the same way.
-        EXPECT_EQ(read_number(in, value, failure), c.ends);
+        EXPECT_EQ(read_number(numbers, value, failure), c.ends);
         EXPECT_EQ(buffer.error(), c.error);
     }
 }
@@ -121,11 +122,12 @@ std::string read_ints(const source& from, const std::string& bytes) {
     if (from.sparing)
         buffer.take_only_what_is_used();
     std::istream in(&buffer);
+    number_source numbers(in);
     read_failure failure;
     std::string seen;
     for (int i = 0; i < 10; ++i) {
         int value = 0;
-        switch (read_number(in, value, failure)) {
+        switch (read_number(numbers, value, failure)) {
         case read_ok:
             seen += std::to_string(value) + " ";
             continue;

@@ -149,6 +149,8 @@ std::vector<hostile_case> hostile_cases() {
         {"a number too long to be one", with_input("3 " + std::string(2000, '0') + "1\n"),
          "1.9502129\n19", "1.9502129\n",
          "not a number: 0000000000000000000000000000000000000000...", ""},
+        {"the longest number, then another", with_input(std::string(1023, '0') + "1 2\n"),
+         "1.6321206\n121.8646647\n16", "1.6321206\n1.8646647\n", nullptr, ""},
         {"a long run of white space before a number",
          with_input(std::string(huge, '\n') + "3\n", capped(cap)), "1.9502129\n19", "1.9502129\n",
          nullptr, ""},

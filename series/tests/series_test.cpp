@@ -66,6 +66,12 @@ const value_case value_cases[] = {
     {9.4366415e-5, "9.4366415e-005"},
     {1e300, "1e+300"},
     {-1e-300, "-1e-300"},
+    {1.7976931348623157e308, "1.7976931e+308"},
+    {4.9406564584124654e-324, "4.9406565e-324"},
+    // Halfway between two texts of 8 digits, as these are exactly, a value goes to the even one.
+    {12345678.5, "12345678"},
+    {12345679.5, "12345680"},
+    {99999999.5, "1e+008"},
     {infinity, "inf"},
     {-infinity, "-inf"},
 };

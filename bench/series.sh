@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Measures series-pretest and series-posttest side by side with series_ref.cpp, a plain program
+# that reads with scanf, writes with printf and flushes where the programs flush: at each line end
+# and before each read. Goal: each program's median time ratio 1.3 or less (its time over the
+# reference's), and the same output to the byte. The input is plain decimal numbers between -20
+# and 20, the output goes to /dev/null, so the reading and the writing of numbers show most.
+#
+# The runs of a program and its reference alternate, so that a change in the machine's load falls
+# on both alike.
+#
+#   bench/series.sh            (REPS=N for more or fewer repetitions, COUNT=N for the numbers)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build/bench
+reps=${REPS:-9}
+count=${COUNT:-300000}
+
+# shellcheck source=bench/lib.sh
+. "$root/bench/lib.sh"
+
+# Microseconds one run takes, its output discarded.
+time_run() {
+    local start end
+    start=$(now_us)
+    "$@" <"$input" >/dev/null
+    end=$(now_us)
+    printf '%s' "$((end - start))"
+}
+
+# compare LABEL VARIANT: the program against the reference, `reps` times, alternating which goes
+# first; prints each pair, their ratios and the median.
+compare() {
+    local label=$1 variant=$2
+    local program=$bin/$label reference=("$bin/series-ref" "$variant")
+    if cmp -s <("$program" <"$input") <("${reference[@]}" <"$input"); then
+        say "  output identical to the reference ($("$program" <"$input" | wc -c) bytes)"
+    else
+        say "  output DIFFERS from the reference"
+    fi
+    local ratios=() r a b
+    for ((r = 0; r < reps; r++)); do
+        if ((r % 2 == 0)); then
+            a=$(time_run "$program")
+            b=$(time_run "${reference[@]}")
+        else
+            b=$(time_run "${reference[@]}")
+            a=$(time_run "$program")
+        fi
+        ratios+=("$(ratio "$a" "$b")")
+        say "  $label run $((r + 1)): $a us against $b us, ratio ${ratios[-1]}"
+    done
+    local m
+    m=$(printf '%s\n' "${ratios[@]}" | median)
+    say "  $label ratios: ${ratios[*]}"
+    say "  $label median ratio: $m"
+    if awk -v m="$m" 'BEGIN { exit !(m <= 1.3) }'; then
+        say "  goal <= 1.3: met"
+    else
+        say "  goal <= 1.3: NOT met"
+    fi
+}
+
+build_bench "$build" series-pretest series-posttest series-ref
+bin=$build/bin
+# The same numbers on every run and machine: -20 to 20 in steps of 0.001, in a scattered order.
+input=$build/series.in
+awk -v n="$count" 'BEGIN { for (i = 0; i < n; i++) printf "%.3f\n", (i * 7919 % 40001 - 20000) / 1000 }' >"$input"
+say "series-pretest against the plain reference, $count numbers ($reps repetitions)"
+compare series-pretest pretest
+say "series-posttest against the plain reference, $count numbers ($reps repetitions)"
+compare series-posttest posttest
