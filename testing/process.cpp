@@ -155,6 +155,11 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
     const std::string open_stdin = "open " + o.stdin_file + " as standard input";
     const std::string open_stdout = "open " + o.stdout_file + " as standard output";
     const std::string enter_directory = "enter " + o.directory;
+    // Gone before the child starts: else its first write could still find a reader.
+    if (o.stdout_closed) {
+        close(p.out[0]);
+        p.out[0] = -1;
+    }
     pid_t pid = fork();
     if (pid == 0) {
         // Standard error first, so that a failure below reaches the test.
@@ -191,10 +196,6 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
     close(p.in[0]);
     close(p.out[1]);
     close(p.err[1]);
-    if (o.stdout_closed) {
-        close(p.out[0]);
-        p.out[0] = -1;
-    }
     run_result r;
     if (p.out[0] >= 0)
         set_nonblocking(p.out[0]);
