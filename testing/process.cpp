@@ -21,6 +21,9 @@
 #ifndef E2E_DEFAULT_BIN_DIR
 #error "E2E_DEFAULT_BIN_DIR must name the build's bin folder"
 #endif
+#ifndef FAILING_ALLOCATOR
+#error "FAILING_ALLOCATOR must name the library that fails an allocation"
+#endif
 
 namespace {
 
@@ -145,6 +148,13 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, std::s
             close(fd);
 }
 
+// Where the failing allocator notes that it failed an allocation: a name of this process's own.
+std::string allocation_mark() {
+    static int runs = 0;
+    return ::testing::TempDir() + "failing_allocation_" + std::to_string(getpid()) + "_" +
+           std::to_string(++runs);
+}
+
 } // namespace
 
 std::vector<std::string> program_command(const std::string& name) {
@@ -185,9 +195,17 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
         set_nonblocking(p.out[1]);
         filler = fill(p.out[1]);
     }
+    std::vector<std::string> env = o.env;
+    const std::string mark = o.failing_allocation != 0 ? allocation_mark() : "";
+    if (o.failing_allocation != 0) {
+        unlink(mark.c_str());
+        std::vector<std::string> failing = failing_allocation_env(o.failing_allocation);
+        env.insert(env.end(), failing.begin(), failing.end());
+        env.push_back("FAILING_ALLOCATION_MARK=" + mark);
+    }
     // Everything the child needs is made here: after fork it only calls async-signal-safe
     // functions.
-    prepared_exec command(argv, o.env);
+    prepared_exec command(argv, env);
     const std::string open_stdin = "open " + o.stdin_file + " as standard input";
     const std::string open_stdout = "open " + o.stdout_file + " as standard output";
     const std::string enter_directory = "enter " + o.directory;
@@ -249,6 +267,7 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
         usleep(5000);
     }
     collect_status(r, status);
+    r.allocation_failed = o.failing_allocation != 0 && unlink(mark.c_str()) == 0;
     return r;
 }
 
@@ -313,6 +332,15 @@ run_options late_nonblocking_input(const std::string& input, run_options o) {
     return o;
 }
 
+run_options failing_allocation(long nth, run_options o) {
+    o.failing_allocation = nth;
+    return o;
+}
+
+std::vector<std::string> failing_allocation_env(long nth) {
+    return {"LD_PRELOAD=" FAILING_ALLOCATOR, "FAILING_ALLOCATION=" + std::to_string(nth)};
+}
+
 char process_state(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
@@ -364,6 +392,11 @@ bool sanitized_build() {
 #endif
 }
 
+bool allocations_can_fail() {
+    return native_run() && !sanitized_build();
+}
+
 bool can_be_made_here(const run_options& o) {
-    return native_run() || !(o.stdout_nonblocking || o.stdin_nonblocking);
+    return (native_run() || !(o.stdout_nonblocking || o.stdin_nonblocking)) &&
+           (allocations_can_fail() || o.failing_allocation == 0);
 }

@@ -167,6 +167,7 @@ TEST(ArgumentsEndToEnd, HelpTellsTheProgramsApartAndNamesWhatChangesThem) {
         EXPECT_TRUE(summaries.insert(lines[1]).second) << "another program says " << lines[1];
         std::string statuses = one_line(part_of(help, "Exit status:"));
         EXPECT_NE(statuses.find("the output could not be written"), std::string::npos) << statuses;
+        EXPECT_NE(statuses.find("memory ran out"), std::string::npos) << statuses;
         EXPECT_EQ(statuses.find("the input could not be read") != std::string::npos, c.reads)
             << statuses;
         std::string environment = part_of(help, "Environment:");
@@ -353,6 +354,35 @@ TEST(ArgumentsEndToEnd, NonBlockingPipesAreLeftNonBlocking) {
     EXPECT_EQ(lines[0], " # ");
     for (std::size_t i : {1u, 2u})
         EXPECT_NE(std::stoul(lines[i], nullptr, 8) & O_NONBLOCK, 0u) << "flags " << lines[i];
+}
+
+// The program's first allocation fails, then its second, and so on until a run makes fewer than
+// that: each run is complete, or ends with the program's own line and status 1, what it wrote
+// before kept. The probe's allocations never end: once a failed one is its count, that is all.
+TEST(ArgumentsEndToEnd, EveryProgramEndsOnAFailedAllocationWithItsOwnLine) {
+    if (!allocations_can_fail())
+        GTEST_SKIP() << "needs the native build without sanitizers";
+    const long most = 64;
+    for (const program_case& c : programs) {
+        SCOPED_TRACE(c.program);
+        const std::string name = c.program;
+        run_result plain = run_with(c, {});
+        long nth = 1;
+        for (; nth <= most; ++nth) {
+            SCOPED_TRACE("allocation " + std::to_string(nth));
+            run_result r = run_with(c, {}, failing_allocation(nth));
+            if (r.exit_code == 1 && r.allocation_failed) {
+                EXPECT_EQ(r.err, name + ": memory exhausted\n");
+                EXPECT_EQ(r.out, plain.out.substr(0, r.out.size()));
+                EXPECT_FALSE(r.timed_out);
+            } else {
+                expect_complete(c, r, plain);
+            }
+            if (!r.allocation_failed || (name == "heapprobe" && r.exit_code == 0))
+                break;
+        }
+        EXPECT_LE(nth, most) << "more allocations than a run of any program makes";
+    }
 }
 
 // What each program's example writes, begun and ended as written out here; the heap probe's

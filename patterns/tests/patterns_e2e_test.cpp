@@ -199,6 +199,10 @@ std::vector<hostile_case> hostile_cases() {
          pyramid3, steps3, nullptr, ""},
         {"input non-blocking, the count late", late_nonblocking_input("3\n"), pyramid3, steps3,
          nullptr, ""},
+        // The fourth allocation, after standard output's two and the first figure's row, is the
+        // row of the second figure.
+        {"an allocation fails after a figure", failing_allocation(4, with_input("3 2\n")), pyramid3,
+         steps3, "memory exhausted", ""},
     };
 }
 

@@ -312,6 +312,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShooterFailingOutputEndToEnd,
                                             ::testing::ValuesIn(failing_output_cases)),
                          program_and_case_name());
 
+// An allocation that fails in game mode (the third, after standard output's two: the first
+// frame's text) ends the game with its line once the terminal is given back, as the user's own
+// settings show it: without ONLCR here, which game mode would have turned on.
+class ShooterFailingAllocationEndToEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShooterFailingAllocationEndToEnd, TheTerminalComesBackBeforeTheLine) {
+    if (!allocations_can_fail())
+        GTEST_SKIP() << "needs the native build without sanitizers";
+    struct termios user = fresh_terminal_settings();
+    user.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    const struct termios before = applied_settings(user);
+    std::vector<std::string> env = game_env;
+    for (const std::string& e : failing_allocation_env(3))
+        env.push_back(e);
+    pty_child c = pty_start_command(program_command(GetParam()), env, user);
+    int status = pty_finish(c, 10);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "; seen: " << pty_excerpt(c);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(c.seen, show_cursor + std::string(GetParam()) + ": memory exhausted\n");
+    expect_same_settings(pty_settings(c), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ShooterFailingAllocationEndToEnd,
+                         ::testing::ValuesIn(game_programs));
+
 // A terminal that cannot place the cursor gets what a pipe gets, frame after frame; the keys
 // still act without Enter.
 struct plain_terminal_case {
