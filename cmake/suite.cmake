@@ -30,11 +30,17 @@ function(target_platform_sources target)
     endforeach()
 endfunction()
 
-# suite_library(NAME source...) and suite_executable(NAME source...): a static library and a
-# program, each with the warnings of suite_warnings from the moment it is declared. Every target
-# that compiles is declared by one of them, or by suite_family or suite_tests, which use them.
+# suite_library(NAME [MODULE] source...) and suite_executable(NAME source...): a static library
+# (or a module, loaded at run time) and a program, each with the warnings of suite_warnings from
+# the moment it is declared. Every target that compiles is declared by one of them, or by
+# suite_family or suite_tests, which use them.
 function(suite_library name)
-    add_library(${name} STATIC ${ARGN})
+    cmake_parse_arguments(PARSE_ARGV 1 arg "MODULE" "" "")
+    set(type STATIC)
+    if(arg_MODULE)
+        set(type MODULE)
+    endif()
+    add_library(${name} ${type} ${arg_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE suite_warnings)
 endfunction()
 

@@ -5,7 +5,9 @@
 #include "suite_version.h"
 
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <new>
 
 start_decision decide_start(const std::vector<std::string>& arguments) {
     if (arguments.empty())
@@ -55,7 +57,44 @@ std::string version_text(const char* name) {
                                "WARRANTY.\n";
 }
 
+namespace {
+
+std::terminate_handler run_time_terminate = nullptr;
+bool memory_exhausted = false;
+bool said_at_exit = false; // else, with no room left to run it at exit, the line comes at once
+
+// At exit, after whatever the program itself arranged to run there (the game gives the terminal
+// back): the functions registered later run first.
+void say_memory_exhausted() {
+    if (memory_exhausted)
+        report_error("memory exhausted");
+}
+
+// An allocation that failed and that nothing caught (heapprobe catches its own) ends the program
+// as its other failures do: what it wrote is flushed, then its own line, and status 1. Any other
+// exception that nothing caught ends it as the run-time would.
+[[noreturn]] void end_on_uncaught_exception() {
+    std::exception_ptr uncaught = std::current_exception();
+    if (uncaught != nullptr) {
+        try {
+            std::rethrow_exception(uncaught);
+        } catch (const std::bad_alloc&) {
+            memory_exhausted = true;
+            if (!said_at_exit)
+                say_memory_exhausted();
+            std::exit(1);
+        } catch (...) {
+        }
+    }
+    run_time_terminate();
+    std::abort(); // not reached: that handler ends the program too
+}
+
+} // namespace
+
 void start_program(const char* name, int argc, char* argv[], const program_help& help) {
+    run_time_terminate = std::set_terminate(end_on_uncaught_exception);
+    said_at_exit = std::atexit(say_memory_exhausted) == 0;
     set_program_name(name);
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     start_decision decision = decide_start(arguments);

@@ -11,7 +11,6 @@
 #include "program.h"
 #include "stdinbuf.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <istream>
 #include <limits>
@@ -81,6 +80,7 @@ class number_window : public std::streambuf {
 struct number_source {
     explicit number_source(std::istream& from) : in(from), window(from.rdbuf()) {
         number.imbue(std::locale::classic());
+        number.exceptions(std::ios_base::badbit);
     }
 
     std::istream& in;
@@ -90,8 +90,8 @@ struct number_source {
 
 // Reads the next number as a T. On read_bad `failure.word` holds where the read stopped; on
 // read_range the number that lies outside a T; on read_error `failure.error` holds the reason. An
-// allocation failure inside the stream counts as a read error: the numbers after it would otherwise
-// be lost without a word.
+// allocation that fails inside the stream is not taken for a read that failed: it goes on out of
+// the read, as one elsewhere would.
 template <typename T>
 read_status read_number(number_source& source, T& value, read_failure& failure) {
     number_window& window = source.window;
@@ -104,8 +104,6 @@ read_status read_number(number_source& source, T& value, read_failure& failure) 
     T v{};
     number >> v;
     failure.error = input_error(source.in);
-    if (failure.error == 0 && number.bad())
-        failure.error = ENOMEM;
     if (failure.error != 0)
         return read_error;
     // The stream stores a T's greatest or least value for a number it read whole but cannot hold,

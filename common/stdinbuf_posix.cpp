@@ -1,5 +1,7 @@
 #include "stdinbuf.h"
 
+#include "retry_posix.h"
+
 #include <cerrno>
 #include <poll.h>
 #include <sys/types.h>
@@ -8,8 +10,7 @@
 long read_standard_input(char* into, std::size_t size) {
     for (;;) {
         ssize_t n = read(STDIN_FILENO, into, size);
-        // A signal that interrupts the wait is no fault of the input.
-        if (n >= 0 || errno != EINTR)
+        if (n >= 0 || !worth_retrying(STDIN_FILENO, POLLIN))
             return static_cast<long>(n);
     }
 }

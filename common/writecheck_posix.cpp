@@ -1,13 +1,14 @@
 #include "writecheck.h"
 
+#include "retry_posix.h"
+
 #include <cerrno>
 #include <unistd.h>
 
 long write_standard_output(const char* from, std::size_t size) {
     for (;;) {
         ssize_t n = write(STDOUT_FILENO, from, size);
-        // A signal that interrupts the wait is no fault of the output.
-        if (n >= 0 || errno != EINTR)
+        if (n >= 0 || !worth_retrying(STDOUT_FILENO, POLLOUT))
             return static_cast<long>(n);
     }
 }

@@ -14,10 +14,8 @@ const program_help help = {
     "space is at most 2 GiB, that of a 32-bit Windows process; for a few seconds\n"
     "it holds all of it.\n",
     "  0  the count was written\n"
-    "  1  the output could not be written, or an argument is not understood; a\n"
-    "     message says which\n"
-    "If not even the first block can be had, the run-time ends the program as it\n"
-    "ends one that fails unforeseen (abort).\n",
+    "  1  the output could not be written, memory ran out before the first block,\n"
+    "     or an argument is not understood; a message says which\n",
     nullptr,
     "heapprobe",
     "heapprobe",

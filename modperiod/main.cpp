@@ -13,8 +13,8 @@ const program_help help = {
     "two blanks. N is the Pisano period of p: after N steps the Fibonacci numbers\n"
     "modulo p start over. 1,011 of the 1,228 primes in that range have an entry.\n",
     "  0  the line was written\n"
-    "  1  the output could not be written, or an argument is not understood; a\n"
-    "     message says which\n",
+    "  1  the output could not be written, memory ran out, or an argument is not\n"
+    "     understood; a message says which\n",
     nullptr,
     "modperiod",
     "modperiod",

@@ -12,8 +12,8 @@ const program_help help = {
     "a factor from 1 to 9 and its products with 1 to 9; every item is\n"
     "right-aligned in a field of five columns.\n",
     "  0  the table was written\n"
-    "  1  the output could not be written, or an argument is not understood; a\n"
-    "     message says which\n",
+    "  1  the output could not be written, memory ran out, or an argument is not\n"
+    "     understood; a message says which\n",
     nullptr,
     "multab-full",
     "multab-full",

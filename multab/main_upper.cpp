@@ -13,8 +13,8 @@ const program_help help = {
     "before them; every item is\n"
     "right-aligned in a field of five columns.\n",
     "  0  the table was written\n"
-    "  1  the output could not be written, or an argument is not understood; a\n"
-    "     message says which\n",
+    "  1  the output could not be written, memory ran out, or an argument is not\n"
+    "     understood; a message says which\n",
     nullptr,
     "multab-upper",
     "multab-upper",

@@ -1,6 +1,7 @@
 #include "figures.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -11,6 +12,7 @@ constexpr std::size_t run_max = 1 << 16;
 
 std::string repeated(const char* unit) {
     std::string run;
+    run.reserve(run_max + std::strlen(unit));
     while (run.size() < run_max)
         run += unit;
     return run;

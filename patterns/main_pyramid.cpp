@@ -14,8 +14,8 @@ const program_help help = {
     "less draws nothing.\n",
     "  0  the input ended, and every figure was written\n"
     "  1  a word is not an integer or is out of range, the input could not be read\n"
-    "     or is UTF-16, the output could not be written, or an argument is not\n"
-    "     understood; a message says which\n",
+    "     or is UTF-16, the output could not be written, memory ran out, or an\n"
+    "     argument is not understood; a message says which\n",
     nullptr,
     "echo 3 | hashpyramid",
     "echo 3| hashpyramid",

@@ -12,8 +12,8 @@ const program_help help = {
     "element through it, and writes the four values it reads, separated by\n"
     "blanks, and a line end.\n",
     "  0  the line was written\n"
-    "  1  the output could not be written, or an argument is not understood; a\n"
-    "     message says which\n",
+    "  1  the output could not be written, memory ran out, or an argument is not\n"
+    "     understood; a message says which\n",
     nullptr,
     "ptrwalk",
     "ptrwalk",

@@ -15,8 +15,8 @@ const program_help help = {
     "Writes the sum to 8 significant digits and a line end.\n",
     "  0  the input ended, and every answer was written\n"
     "  1  a word is not a number or is out of range, the input could not be read\n"
-    "     or is UTF-16, the output could not be written, or an argument is not\n"
-    "     understood; a message says which\n",
+    "     or is UTF-16, the output could not be written, memory ran out, or an\n"
+    "     argument is not understood; a message says which\n",
     nullptr,
     "echo -20 | series-posttest",
     "echo -20| series-posttest",

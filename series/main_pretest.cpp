@@ -16,8 +16,8 @@ const program_help help = {
     "line end.\n",
     "  0  the input ended, and every answer was written\n"
     "  1  a word is not a number or is out of range, the input could not be read\n"
-    "     or is UTF-16, the output could not be written, or an argument is not\n"
-    "     understood; a message says which\n",
+    "     or is UTF-16, the output could not be written, memory ran out, or an\n"
+    "     argument is not understood; a message says which\n",
     nullptr,
     "echo 10 | series-pretest",
     "echo 10| series-pretest",

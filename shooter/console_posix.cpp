@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "writecheck.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -329,11 +331,10 @@ void console_move_to(std::string& frame, int x, int y) {
 bool console_write_frame(const std::string& frame) {
     std::size_t done = 0;
     while (done < frame.size()) {
-        ssize_t n = write(STDOUT_FILENO, frame.data() + done, frame.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else if (n == 0 || errno != EINTR)
+        long n = write_standard_output(frame.data() + done, frame.size() - done);
+        if (n <= 0)
             return false;
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }

@@ -21,6 +21,9 @@
 #ifndef E2E_DEFAULT_BIN_DIR
 #error "E2E_DEFAULT_BIN_DIR must name the build's bin folder"
 #endif
+#ifndef FAILING_ALLOCATOR
+#error "FAILING_ALLOCATOR must name the library that fails an allocation"
+#endif
 
 namespace {
 
@@ -52,15 +55,36 @@ bool input_is_pipe(const run_options& o) {
     return o.stdin_file.empty() && !o.stdin_closed;
 }
 
+// Writes into `fd`, which does not block, until it takes no more: the count of bytes written.
+std::size_t fill(int fd) {
+    static const char filler[4096] = {};
+    std::size_t total = 0;
+    for (std::size_t size = sizeof filler; size > 0; size /= 2)
+        for (ssize_t n; (n = write(fd, filler, size)) > 0;)
+            total += static_cast<std::size_t>(n);
+    return total;
+}
+
+// Asleep, the child waits for something: with its input all there, for room in its output or
+// for input yet to come.
+bool waits_or_has_ended(pid_t pid) {
+    char state = process_state(pid);
+    return state == 'S' || state == 'Z' || state == 'X' || state == 0;
+}
+
 // Feeds input and drains both outputs at once, so a child that writes a lot before reading all
 // its input cannot deadlock against us.
-void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, run_result& r) {
+void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, std::size_t filler,
+          run_result& r) {
     auto deadline = deadline_after(o.timeout_seconds);
+    // Held back, the reader of standard output and the writer of its input, until the child
+    // waits; asked every few milliseconds meanwhile.
+    bool held = o.stdout_nonblocking || o.stdin_nonblocking;
     int in = p.in[1], out = p.out[0], err = p.err[0];
-    int held = -1; // standard input's writing end, open once all was written
+    int held_open = -1; // standard input's writing end, open once all was written
     auto input_done = [&] {
         if (o.stdin_held_open && input_is_pipe(o))
-            held = in;
+            held_open = in;
         else
             close(in);
         in = -1;
@@ -81,14 +105,17 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, run_re
             kill(pid, SIGKILL);
             break;
         }
-        pollfd fds[3] = {{in, POLLOUT, 0}, {out, POLLIN, 0}, {err, POLLIN, 0}};
+        held = held && !waits_or_has_ended(pid);
+        pollfd fds[3] = {{held && o.stdin_nonblocking ? -1 : in, POLLOUT, 0},
+                         {held && o.stdout_nonblocking ? -1 : out, POLLIN, 0},
+                         {err, POLLIN, 0}};
         int ms = remaining_ms(deadline);
         if (ms == 0) {
             r.timed_out = true;
             kill(pid, SIGKILL);
             break;
         }
-        if (poll(fds, 3, ms) < 0 && errno != EINTR)
+        if (poll(fds, 3, held ? std::min(ms, 5) : ms) < 0 && errno != EINTR)
             break;
         if (in >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
             ssize_t n = write(in, o.input.data() + written, o.input.size() - written);
@@ -103,6 +130,9 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, run_re
             close(out);
             out = -1;
         }
+        std::size_t filled = std::min(filler, r.out.size());
+        r.out.erase(0, filled);
+        filler -= filled;
         if (out >= 0 && o.stdout_bytes != 0 && r.out.size() >= o.stdout_bytes) {
             r.out.resize(o.stdout_bytes);
             close(out);
@@ -113,9 +143,16 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, run_re
             err = -1;
         }
     }
-    for (int fd : {in, held, out, err})
+    for (int fd : {in, held_open, out, err})
         if (fd >= 0)
             close(fd);
+}
+
+// Where the failing allocator notes that it failed an allocation: a name of this process's own.
+std::string allocation_mark() {
+    static int runs = 0;
+    return ::testing::TempDir() + "failing_allocation_" + std::to_string(getpid()) + "_" +
+           std::to_string(++runs);
 }
 
 } // namespace
@@ -146,15 +183,37 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
     // Whatever fits in the pipe is there before the child starts, so a program that polls its
     // input finds it at once, the same on every run.
     set_nonblocking(p.in[1]);
-    ssize_t prefilled =
-        o.input.empty() || !input_is_pipe(o) ? 0 : write(p.in[1], o.input.data(), o.input.size());
+    ssize_t prefilled = o.input.empty() || !input_is_pipe(o) || o.stdin_nonblocking
+                            ? 0
+                            : write(p.in[1], o.input.data(), o.input.size());
     std::size_t written = prefilled > 0 ? static_cast<std::size_t>(prefilled) : 0;
+    // The flag is the open pipe's, which the child shares.
+    if (o.stdin_nonblocking)
+        set_nonblocking(p.in[0]);
+    std::size_t filler = 0;
+    if (o.stdout_nonblocking) {
+        set_nonblocking(p.out[1]);
+        filler = fill(p.out[1]);
+    }
+    std::vector<std::string> env = o.env;
+    const std::string mark = o.failing_allocation != 0 ? allocation_mark() : "";
+    if (o.failing_allocation != 0) {
+        unlink(mark.c_str());
+        std::vector<std::string> failing = failing_allocation_env(o.failing_allocation);
+        env.insert(env.end(), failing.begin(), failing.end());
+        env.push_back("FAILING_ALLOCATION_MARK=" + mark);
+    }
     // Everything the child needs is made here: after fork it only calls async-signal-safe
     // functions.
-    prepared_exec command(argv, o.env);
+    prepared_exec command(argv, env);
     const std::string open_stdin = "open " + o.stdin_file + " as standard input";
     const std::string open_stdout = "open " + o.stdout_file + " as standard output";
     const std::string enter_directory = "enter " + o.directory;
+    // Gone before the child starts: else its first write could still find a reader.
+    if (o.stdout_closed) {
+        close(p.out[0]);
+        p.out[0] = -1;
+    }
     pid_t pid = fork();
     if (pid == 0) {
         // Standard error first, so that a failure below reaches the test.
@@ -191,15 +250,11 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
     close(p.in[0]);
     close(p.out[1]);
     close(p.err[1]);
-    if (o.stdout_closed) {
-        close(p.out[0]);
-        p.out[0] = -1;
-    }
     run_result r;
     if (p.out[0] >= 0)
         set_nonblocking(p.out[0]);
     set_nonblocking(p.err[0]);
-    pump(o, pid, p, written, r);
+    pump(o, pid, p, written, filler, r);
     int status = 0;
     // A child that has closed its outputs but lives on gets ten seconds more, then is killed.
     for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
@@ -212,6 +267,7 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
         usleep(5000);
     }
     collect_status(r, status);
+    r.allocation_failed = o.failing_allocation != 0 && unlink(mark.c_str()) == 0;
     return r;
 }
 
@@ -265,6 +321,26 @@ run_options input_held_open(const std::string& input, run_options o) {
     return o;
 }
 
+run_options nonblocking_output(run_options o) {
+    o.stdout_nonblocking = true;
+    return o;
+}
+
+run_options late_nonblocking_input(const std::string& input, run_options o) {
+    o.input = input;
+    o.stdin_nonblocking = true;
+    return o;
+}
+
+run_options failing_allocation(long nth, run_options o) {
+    o.failing_allocation = nth;
+    return o;
+}
+
+std::vector<std::string> failing_allocation_env(long nth) {
+    return {"LD_PRELOAD=" FAILING_ALLOCATOR, "FAILING_ALLOCATION=" + std::to_string(nth)};
+}
+
 char process_state(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
@@ -314,4 +390,13 @@ bool sanitized_build() {
 #else
     return false;
 #endif
+}
+
+bool allocations_can_fail() {
+    return native_run() && !sanitized_build();
+}
+
+bool can_be_made_here(const run_options& o) {
+    return (native_run() || !(o.stdout_nonblocking || o.stdin_nonblocking)) &&
+           (allocations_can_fail() || o.failing_allocation == 0);
 }

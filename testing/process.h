@@ -42,6 +42,10 @@ struct run_options {
                                   // child starts: its first write fails
     bool stdin_held_open = false; // after `input`, standard input stays open and empty until the
                                   // child ends, as a terminal nobody types at
+    // What other processes may do to a pipe they share with the child: see the helpers below.
+    bool stdout_nonblocking = false; // standard output left O_NONBLOCK, and full, its reader slow
+    bool stdin_nonblocking = false;  // standard input left O_NONBLOCK, `input` coming late
+    long failing_allocation = 0;     // nonzero: the program's N-th allocation fails
 };
 
 // Options for the usual inputs and outputs of a hostile user; each adds to `o`, so that they
@@ -58,6 +62,21 @@ run_options output_closed_after(std::size_t bytes, run_options o = {});
 run_options output_closed(run_options o = {});
 // Standard input a pipe that holds `input` and then stays open, never ending.
 run_options input_held_open(const std::string& input = "", run_options o = {});
+// Standard output a pipe that another process left non-blocking, as tools run from shells and
+// build systems do: it is full when the child starts, and its reader takes nothing until the
+// child waits (or has ended). What filled it is no part of `out`.
+run_options nonblocking_output(run_options o = {});
+// Standard input a pipe left non-blocking, empty until the child waits (or has ended): then it
+// gets `input`, and its end.
+run_options late_nonblocking_input(const std::string& input, run_options o = {});
+// The program's `nth` call to malloc, calloc or realloc since its main began fails, as when the
+// heap is spent (testing/failing_allocator.cpp, loaded before it); `allocation_failed` tells
+// whether the run made that many. For a program only: a shell would count its own. Only where
+// allocations_can_fail().
+run_options failing_allocation(long nth, run_options o = {});
+// The variables of the environment that do the same for a program started another way (on a
+// terminal), with no word on whether the run made that many.
+std::vector<std::string> failing_allocation_env(long nth);
 
 struct run_result {
     std::string out;
@@ -65,8 +84,9 @@ struct run_result {
     int exit_code = -1; // -1 when a signal ended the child
     int signal = 0;     // the signal that ended it, else 0
     bool timed_out = false;
-    bool stopped = false;    // ended by `stop_after`
-    bool overflowed = false; // killed for writing more than `output_limit`
+    bool stopped = false;           // ended by `stop_after`
+    bool overflowed = false;        // killed for writing more than `output_limit`
+    bool allocation_failed = false; // the run reached its `failing_allocation`
 };
 
 std::string program_path(const std::string& name);
@@ -83,6 +103,12 @@ run_result run_program(const std::string& name, const std::string& input);
 bool native_run();
 // True in the sanitizer build.
 bool sanitized_build();
+// Whether failing_allocation can be used: natively, outside the sanitizer build, whose own
+// allocator refuses to start behind one loaded before it.
+bool allocations_can_fail();
+// Whether what `o` asks of the child's pipes and heap can be made where the tests run: a pipe's
+// flags are a POSIX system's, and an allocation fails as allocations_can_fail says.
+bool can_be_made_here(const run_options& o);
 
 // What the system says process `pid` is doing: 'R' running, 'S' sleeping, 'T' stopped, 'Z' ended
 // but not yet collected by its parent, and so on; 0 when there is no such process. Works for a

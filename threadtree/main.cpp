@@ -18,8 +18,8 @@ const program_help help = {
     "the labels in in-order sequence, with no line end.\n",
     "  0  the labels were written, or the input ended before any word\n"
     "  1  the word is not a tree or is longer than 99 bytes, the input could not be\n"
-    "     read or is UTF-16, the output could not be written, or an argument is not\n"
-    "     understood; a message says which\n",
+    "     read or is UTF-16, the output could not be written, memory ran out, or an\n"
+    "     argument is not understood; a message says which\n",
     "  LC_ALL, LC_CTYPE, LANG  the first of them that is set names the locale: on\n"
     "                          a Linux terminal whose locale is UTF-8 the prompt\n"
     "                          is written in UTF-8, everywhere else in GBK\n",

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -56,17 +57,19 @@ const program_case* program_named(const std::string& name) {
 
 constexpr unsigned long long mib = 1ULL << 20;
 
-// One run with `args`, bounded so that a program that went on to its work fails in seconds: the
-// game is stopped once it has drawn more than any answer holds, and the probe, natively, gets
-// too little memory to take much.
+// The game is stopped once it has drawn this much: more than any answer to an argument holds,
+// and some twenty frames.
+constexpr std::size_t game_bytes = 16384;
+
+// One run with `args` and the program's input, bounded so that a program that went on to its
+// work fails in seconds: the game is stopped after game_bytes, and the probe, natively, gets too
+// little memory to take much.
 run_result run_with(const program_case& c, const std::vector<std::string>& args,
-                    const std::string& stdout_file = "") {
-    run_options o;
+                    run_options o = {}) {
     o.input = c.input;
     o.args = args;
     o.timeout_seconds = native_run() ? 5 : 30;
-    o.stop_after = 16384;
-    o.stdout_file = stdout_file;
+    o.stop_after = game_bytes;
     if (native_run() && !sanitized_build())
         o.address_space = 256 * mib;
     return run_program(c.program, o);
@@ -172,6 +175,7 @@ TEST(ArgumentsEndToEnd, HelpTellsTheProgramsApartAndNamesWhatChangesThem) {
         EXPECT_TRUE(summaries.insert(lines[1]).second) << "another program says " << lines[1];
         std::string statuses = one_line(part_of(help, "Exit status:"));
         EXPECT_NE(statuses.find("the output could not be written"), std::string::npos) << statuses;
+        EXPECT_NE(statuses.find("memory ran out"), std::string::npos) << statuses;
         EXPECT_EQ(statuses.find("the input could not be read") != std::string::npos, c.reads)
             << statuses;
         std::string environment = part_of(help, "Environment:");
@@ -262,7 +266,7 @@ TEST(ArgumentsEndToEnd, AHelpThatCannotBeWrittenIsAnError) {
         for (const char* option : {"--help", "--version"}) {
             SCOPED_TRACE(option);
             std::string name = c.program;
-            expect_error(run_with(c, {option}, "/dev/full"), "",
+            expect_error(run_with(c, {option}, output_to_file("/dev/full")), "",
                          name + ": write error on standard output: No space left on device");
         }
     }
@@ -294,6 +298,99 @@ TEST(ArgumentsEndToEnd, EveryProgramSaysWhyItsOutputFailed) {
         run_command({"sh", "-c", "exec \"$0\" >&-", program_path("series-posttest")}, nothing);
     expect_output(r, "");
     EXPECT_EQ(r.err, "");
+}
+
+// A run complete as `plain` was: the same bytes on both outputs and the same status; for the
+// game, which never ends, the same frames until the test stopped it; for the probe a count,
+// which is the machine's.
+void expect_complete(const program_case& c, const run_result& r, const run_result& plain) {
+    std::string name = c.program;
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.err, plain.err);
+    if (name == "heapprobe") {
+        bool count = !r.out.empty() && r.out.find_first_not_of("0123456789") == std::string::npos;
+        EXPECT_TRUE(count) << r.out;
+        EXPECT_EQ(r.exit_code, 0);
+    } else if (name.rfind("shooter", 0) == 0) {
+        EXPECT_TRUE(r.stopped) << "status " << r.exit_code << ", stderr: " << r.err;
+        ASSERT_GE(r.out.size(), game_bytes);
+        EXPECT_EQ(r.out.substr(0, game_bytes), plain.out.substr(0, game_bytes));
+    } else {
+        expect_output(r, plain.out, plain.exit_code);
+    }
+}
+
+// Standard output that another process left non-blocking, full as the program starts and its
+// reader slow: every program waits for room, and all it writes arrives.
+TEST(ArgumentsEndToEnd, EveryProgramWaitsForRoomInANonBlockingOutput) {
+    if (!native_run())
+        GTEST_SKIP() << "a pipe's flags as a POSIX system has them";
+    for (const program_case& c : programs) {
+        SCOPED_TRACE(c.program);
+        if (std::string(c.program) == "heapprobe" && sanitized_build())
+            continue; // the sanitizers' shadow memory cannot live with the probe
+        expect_complete(c, run_with(c, {}, nonblocking_output()), run_with(c, {}));
+    }
+}
+
+// Standard input left non-blocking and empty as the program starts: every program that reads
+// waits for its input, and reads all of it when it comes.
+TEST(ArgumentsEndToEnd, EveryReadingProgramWaitsForLateInputOnANonBlockingPipe) {
+    if (!native_run())
+        GTEST_SKIP() << "a pipe's flags as a POSIX system has them";
+    for (const program_case& c : programs) {
+        if (!c.reads)
+            continue;
+        SCOPED_TRACE(c.program);
+        expect_complete(c, run_with(c, {}, late_nonblocking_input("")), run_with(c, {}));
+    }
+}
+
+// The flag belongs to the open pipe, which the program shares: it stays as the program found it,
+// for the next command of the shell line, which tells what it finds.
+TEST(ArgumentsEndToEnd, NonBlockingPipesAreLeftNonBlocking) {
+    if (!native_run())
+        GTEST_SKIP() << "a pipe's flags as a POSIX system has them";
+    const std::string flags_of = "sed -n 's/^flags:[[:space:]]*//p' /proc/self/fdinfo/";
+    run_result r = run_command(
+        {"sh", "-c", "\"$0\" && " + flags_of + "0 && " + flags_of + "1", program_path("hashsteps")},
+        late_nonblocking_input("1\n", nonblocking_output()));
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0], " # ");
+    for (std::size_t i : {1u, 2u})
+        EXPECT_NE(std::stoul(lines[i], nullptr, 8) & O_NONBLOCK, 0u) << "flags " << lines[i];
+}
+
+// The program's first allocation fails, then its second, and so on until a run makes fewer than
+// that: each run is complete, or ends with the program's own line and status 1, what it wrote
+// before kept. The probe's allocations never end: once a failed one is its count, that is all.
+TEST(ArgumentsEndToEnd, EveryProgramEndsOnAFailedAllocationWithItsOwnLine) {
+    if (!allocations_can_fail())
+        GTEST_SKIP() << "needs the native build without sanitizers";
+    const long most = 64;
+    for (const program_case& c : programs) {
+        SCOPED_TRACE(c.program);
+        const std::string name = c.program;
+        run_result plain = run_with(c, {});
+        long nth = 1;
+        for (; nth <= most; ++nth) {
+            SCOPED_TRACE("allocation " + std::to_string(nth));
+            run_result r = run_with(c, {}, failing_allocation(nth));
+            if (r.exit_code == 1 && r.allocation_failed) {
+                EXPECT_EQ(r.err, name + ": memory exhausted\n");
+                EXPECT_EQ(r.out, plain.out.substr(0, r.out.size()));
+                EXPECT_FALSE(r.timed_out);
+            } else {
+                expect_complete(c, r, plain);
+            }
+            if (!r.allocation_failed || (name == "heapprobe" && r.exit_code == 0))
+                break;
+        }
+        EXPECT_LE(nth, most) << "more allocations than a run of any program makes";
+    }
 }
 
 // What each program's example writes, begun and ended as written out here; the heap probe's

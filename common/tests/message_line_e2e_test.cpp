@@ -25,6 +25,8 @@ const char* const on_terminal = nullptr;
 const char piped[] = "printf '%s' \"$INPUT\" | \"$0\"";
 const char piped_output_elsewhere[] = "printf '%s' \"$INPUT\" | \"$0\" >/dev/null";
 const char after_a_line[] = "read -r go; exec \"$0\"";
+// ... or on a terminal that another process left non-blocking.
+const char left_nonblocking[] = "\"$NONBLOCK\" 0; exec \"$0\"";
 
 // A line the user types once the terminal shows `after` and the program waits for input.
 struct typing {
@@ -111,6 +113,14 @@ const message_case message_cases[] = {
      "",
      {{"", "10\n"}, {"41", "abc\n"}},
      "10\r\n1.9999546\r\n41abc\r\nseries-pretest: not a number: abc\r\n"},
+    // The read waits for the tree although the terminal does not make it wait.
+    {"the prompt, then a tree typed on a terminal left non-blocking",
+     "threadtree",
+     left_nonblocking,
+     "",
+     "",
+     {{prompt, "AB\n"}},
+     prompt + "AB\r\n" + second_label},
     // Typed before the prompt was shown, the tree's echo stands before it on the screen.
     {"the prompt after a tree typed ahead",
      "threadtree",
@@ -127,7 +137,8 @@ TEST_P(MessageLineEndToEnd, StartsOnALineOfItsOwnOnTheTerminal) {
     if (!native_run())
         GTEST_SKIP() << "needs a pseudo-terminal";
     const message_case& c = GetParam();
-    std::vector<std::string> env = {"LC_ALL=C", "INPUT=" + c.input};
+    std::vector<std::string> env = {"LC_ALL=C", "INPUT=" + c.input,
+                                    "NONBLOCK=" + program_path("leave_nonblocking")};
     pty_child child = c.shell == on_terminal
                           ? pty_start(c.program, env)
                           : pty_start_command({"sh", "-c", c.shell, program_path(c.program)}, env);

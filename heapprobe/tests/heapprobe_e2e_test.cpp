@@ -60,6 +60,29 @@ TEST(HeapprobeEndToEnd, StopsAtTwoGibibytesOfItsOwn) {
     EXPECT_NEAR(count, expected, expected * 0.02) << "baseline " << baseline / mib << " MiB";
 }
 
+// A block refused is the probe's own result, the count of those it got; only an allocation that
+// fails before the first block is had ends it with its line. Each one fails in turn, from the
+// first, until counts of 1, 2 and 3 blocks have come.
+TEST(HeapprobeEndToEnd, EachFailedBlockIsTheCountAndAnEarlierFailureTheLine) {
+    if (!allocations_can_fail())
+        GTEST_SKIP() << "needs the native build without sanitizers";
+    long counted = 0;
+    for (long nth = 1; nth <= 16 && counted < 3; ++nth) {
+        SCOPED_TRACE("allocation " + std::to_string(nth));
+        run_options o = failing_allocation(nth);
+        o.address_space = 64 * mib;
+        run_result r = run_program("heapprobe", o);
+        EXPECT_TRUE(r.allocation_failed);
+        if (counted == 0 && r.exit_code == 1) {
+            expect_error(r, "", "heapprobe: memory exhausted");
+            continue;
+        }
+        expect_output(r, std::to_string(++counted));
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(counted, 3);
+}
+
 TEST(HeapprobeEndToEnd, AFullDiskIsAnErrorNotSuccess) {
     if (!probe_can_run())
         GTEST_SKIP();

@@ -194,6 +194,15 @@ std::vector<hostile_case> hostile_cases() {
         {"the largest count, output closed early, SIGPIPE ignored",
          output_closed_after(5, with_input("2147483647\n")), blanks(5), " # # ",
          "write error on standard output: ", "Broken pipe", 5},
+        // Pipes that another process left non-blocking: the program waits for them.
+        {"output non-blocking and full, its reader slow", nonblocking_output(with_input("3\n")),
+         pyramid3, steps3, nullptr, ""},
+        {"input non-blocking, the count late", late_nonblocking_input("3\n"), pyramid3, steps3,
+         nullptr, ""},
+        // The fourth allocation, after standard output's two and the figure's marks, is its
+        // blanks: a figure takes all it needs before its first row, and nothing after.
+        {"an allocation fails as the first figure begins",
+         failing_allocation(4, with_input("3 2\n")), "", "", "memory exhausted", ""},
     };
 }
 
@@ -201,6 +210,8 @@ std::vector<hostile_case> hostile_cases() {
 // a count at last, draws it and ends with the input.
 TEST(PatternsEndToEnd, AnswersAHostileUserAndStaysBounded) {
     for (const hostile_case& c : hostile_cases()) {
+        if (!can_be_made_here(c.options))
+            continue;
         for (const char* program : {"hashpyramid", "hashsteps"}) {
             SCOPED_TRACE(std::string(program) + ": " + c.why);
             run_options o = c.options;

@@ -167,6 +167,15 @@ std::vector<hostile_case> hostile_cases() {
          "write error on standard output: ", "Broken pipe"},
         {"a full disk, numbers without end", output_to_file("/dev/full", endless_input("1\n")), "",
          "", "write error on standard output: ", "No space left on device"},
+        // Pipes that another process left non-blocking: the program waits for them.
+        {"output non-blocking and full, its reader slow", nonblocking_output(with_input("3\n")),
+         "1.9502129\n19", "1.9502129\n", nullptr, ""},
+        {"input non-blocking, the number late", late_nonblocking_input("3\n"), "1.9502129\n19",
+         "1.9502129\n", nullptr, ""},
+        // The fourth allocation, after standard output's two and the first number's, is the
+        // second number's, inside the stream that reads it.
+        {"an allocation fails in the read of a number", failing_allocation(4, with_input("3 1\n")),
+         "1.9502129\n19", "1.9502129\n", "memory exhausted", ""},
     };
 }
 
@@ -174,6 +183,8 @@ std::vector<hostile_case> hostile_cases() {
 // a number at last, answers it and ends with the input.
 TEST(SeriesEndToEnd, AnswersAHostileUserAndStaysBounded) {
     for (const hostile_case& c : hostile_cases()) {
+        if (!can_be_made_here(c.options))
+            continue;
         for (const char* program : {"series-pretest", "series-posttest"}) {
             SCOPED_TRACE(std::string(program) + ": " + c.why);
             run_options o = c.options;

@@ -205,10 +205,14 @@ INSTANTIATE_TEST_SUITE_P(Signals, ShooterIgnoredSignalEndToEnd,
                          [](const auto& row) { return signal_name(row.param); });
 
 // Output that the terminal does not take (held by flow control, or a reader that has stalled):
-// the game blocks in its frame write, and whatever the signals do then must not block too.
+// the game blocks in its frame write, or waits there on a terminal that another process left
+// non-blocking, and whatever the signals do then must not block too. Output let go again
+// carries on with the frames.
 struct held_case {
     const char* name;
     std::vector<int> signals; // sent in order; the last one ends the game
+    bool nonblocking = false; // the terminal left O_NONBLOCK before the game starts
+    bool released = false;    // the output let go before the signals
 };
 
 void PrintTo(const held_case& h, std::ostream* os) {
@@ -220,17 +224,27 @@ class ShooterHeldOutputEndToEnd : public ::testing::TestWithParam<held_case> {};
 TEST_P(ShooterHeldOutputEndToEnd, HeldOutputCannotKeepTheGameFromEnding) {
     if (!native_run())
         GTEST_SKIP() << "needs a pseudo-terminal and signals";
-    pty_child c = pty_start("shooter", game_env);
+    const held_case& h = GetParam();
+    pty_child c =
+        h.nonblocking
+            ? pty_start_command({"sh", "-c", "\"$1\" 0; exec \"$0\"", program_path("shooter"),
+                                 program_path("leave_nonblocking")},
+                                game_env)
+            : pty_start("shooter", game_env);
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     tcflow(c.slave(), TCOOFF);
     pty_drain(c, 0.2); // the game is now held in a frame write
-    for (int sig : GetParam().signals) {
+    if (h.released) {
+        tcflow(c.slave(), TCOON);
+        EXPECT_TRUE(await_frames(c, 2, 10, c.seen.size())) << "the frames stopped";
+    }
+    for (int sig : h.signals) {
         kill(c.pid(), sig);
         pty_drain(c, 0.1);
     }
     int status = pty_finish(c, 5);
     tcflow(c.slave(), TCOON);
-    const int last = GetParam().signals.back();
+    const int last = h.signals.back();
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << " (-1: did not end)";
     EXPECT_EQ(WTERMSIG(status), last);
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
@@ -240,6 +254,9 @@ const held_case held_cases[] = {
     {"term", {SIGTERM}},
     {"hangup", {SIGHUP}},
     {"stop_then_term", {SIGTSTP, SIGTERM}},
+    {"term_nonblocking", {SIGTERM}, true},
+    {"stop_then_term_nonblocking", {SIGTSTP, SIGTERM}, true},
+    {"released_nonblocking", {SIGTERM}, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShooterHeldOutputEndToEnd, ::testing::ValuesIn(held_cases),
@@ -294,6 +311,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShooterFailingOutputEndToEnd,
                          ::testing::Combine(::testing::ValuesIn(game_programs),
                                             ::testing::ValuesIn(failing_output_cases)),
                          program_and_case_name());
+
+// An allocation that fails in game mode (the third, after standard output's two: the first
+// frame's text) ends the game with its line once the terminal is given back, as the user's own
+// settings show it: without ONLCR here, which game mode would have turned on.
+class ShooterFailingAllocationEndToEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShooterFailingAllocationEndToEnd, TheTerminalComesBackBeforeTheLine) {
+    if (!allocations_can_fail())
+        GTEST_SKIP() << "needs the native build without sanitizers";
+    struct termios user = fresh_terminal_settings();
+    user.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    const struct termios before = applied_settings(user);
+    std::vector<std::string> env = game_env;
+    for (const std::string& e : failing_allocation_env(3))
+        env.push_back(e);
+    pty_child c = pty_start_command(program_command(GetParam()), env, user);
+    int status = pty_finish(c, 10);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "; seen: " << pty_excerpt(c);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(c.seen, show_cursor + std::string(GetParam()) + ": memory exhausted\n");
+    expect_same_settings(pty_settings(c), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ShooterFailingAllocationEndToEnd,
+                         ::testing::ValuesIn(game_programs));
 
 // A terminal that cannot place the cursor gets what a pipe gets, frame after frame; the keys
 // still act without Enter.

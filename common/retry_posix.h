@@ -1,0 +1,25 @@
+#pragma once
+
+// What a read or a write of a standard descriptor meets on POSIX from the processes that share it.
+
+#include <cerrno>
+#include <poll.h>
+
+// After a read or a write of `fd` that failed: whether to make it again. A signal may have
+// interrupted it; or another process set O_NONBLOCK on the pipe or terminal they share (the flag
+// is the open file's, and stays as it was found), and then this waits until `fd` is ready for
+// `events`, POLLIN or POLLOUT, as a blocking call would have. When not, errno still says why.
+inline bool worth_retrying(int fd, short events) {
+    if (errno == EINTR)
+        return true;
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+        return false;
+    int error = errno;
+    pollfd ready = {fd, events, 0};
+    // A wait that cannot be made would leave the caller trying for ever.
+    if (poll(&ready, 1, -1) < 0 && errno != EINTR) {
+        errno = error;
+        return false;
+    }
+    return true;
+}
