@@ -9,7 +9,7 @@
 #include <iostream>
 #include <new>
 
-start_decision decide_start(const std::vector<std::string>& arguments) {
+start_decision decide_start(const std::vector<std::string>& arguments, help_shell shell) {
     if (arguments.empty())
         return {start_run, ""};
     const std::string& first = arguments[0];
@@ -19,11 +19,13 @@ start_decision decide_start(const std::vector<std::string>& arguments) {
             return {start_run, ""};
         return {start_refuse, arguments[1]};
     }
-    if (first != "--help" && first != "--version")
+    // "/?" is how a program run from cmd.exe is asked for its help.
+    bool help = first == "--help" || (shell == windows_cmd && first == "/?");
+    if (!help && first != "--version")
         return {start_refuse, first};
     if (arguments.size() > 1)
         return {start_refuse, arguments[1]};
-    return {first == "--help" ? start_help : start_version, ""};
+    return {help ? start_help : start_version, ""};
 }
 
 std::string help_text(const char* name, const program_help& help, help_shell shell) {
@@ -97,7 +99,7 @@ void start_program(const char* name, int argc, char* argv[], const program_help&
     said_at_exit = std::atexit(say_memory_exhausted) == 0;
     set_program_name(name);
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    start_decision decision = decide_start(arguments);
+    start_decision decision = decide_start(arguments, native_shell);
     switch (decision.choice) {
     case start_run:
         return;

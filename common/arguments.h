@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-// Where a help's example is typed: the shell of the platform the program is built for.
+// The shell of the platform the program is built for: where the help's example is typed, and how
+// a user asks for help there.
 enum help_shell {
     posix_shell, // after the prompt "$ ", with the quoting of a POSIX shell
-    windows_cmd, // after the prompt "C:\> ", as cmd.exe takes it
+    windows_cmd, // after the prompt "C:\> ", as cmd.exe takes it; "/?" asks for the help too
 };
 extern const help_shell native_shell;
 
@@ -29,12 +30,13 @@ struct program_help {
 };
 
 // Names the program, as set_program_name does, and answers its command line; first thing in
-// main. --help or --version alone writes its answer to standard output and ends the process
-// with status 0 (1 when the answer could not be written); any other argument, or more than one,
-// is refused on standard error and ends it with status 1. With no argument, or the lone "--"
-// that by custom ends the options, it returns and the program does its work as ever. From then
-// on an allocation that fails and that nothing catches ends the process with the message "memory
-// exhausted" and status 1, after everything else arranged to run at exit.
+// main. --help or --version alone (or, where the shell is cmd.exe, "/?" as --help) writes its
+// answer to standard output and ends the process with status 0 (1 when the answer could not be
+// written); any other argument, or more than one, is refused on standard error and ends it with
+// status 1. With no argument, or the lone "--" that by custom ends the options, it returns and
+// the program does its work as ever. From then on an allocation that fails and that nothing
+// catches ends the process with the message "memory exhausted" and status 1, after everything
+// else arranged to run at exit.
 void start_program(const char* name, int argc, char* argv[], const program_help& help);
 
 // The parts of start_program that decide and compose, for its tests.
@@ -43,7 +45,7 @@ struct start_decision {
     start_choice choice;
     std::string refused; // the argument named in the refusal
 };
-start_decision decide_start(const std::vector<std::string>& arguments);
+start_decision decide_start(const std::vector<std::string>& arguments, help_shell shell);
 std::string help_text(const char* name, const program_help& help, help_shell shell);
 // How the refusal names an argument: as shown_bytes shows what a user gave.
 std::string refusal_text(const char* name, const std::string& argument);

@@ -23,6 +23,13 @@ volatile LONG cursor_saved = 0;
 // the keys then.
 HANDLE keyboard = nullptr;
 
+// Held while a key is taken and while the keys not taken are dropped: dropped between _kbhit and
+// _getch, they would leave _getch waiting as the process ends, and Wine hands such a read, its
+// process gone, the next key typed at the console. Dropped once: at the exit that follows, the
+// lock may belong to a thread the exit has already ended.
+CRITICAL_SECTION taking_keys;
+volatile LONG keys_dropped = 0;
+
 HANDLE output() {
     return GetStdHandle(STD_OUTPUT_HANDLE);
 }
@@ -130,6 +137,7 @@ void console_enter_game_mode() {
                     nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD mode = 0;
     if (console_in != INVALID_HANDLE_VALUE && GetConsoleMode(console_in, &mode)) {
+        InitializeCriticalSection(&taking_keys);
         keyboard = console_in;
     } else {
         if (console_in != INVALID_HANDLE_VALUE)
@@ -143,7 +151,14 @@ void console_enter_game_mode() {
     std::atexit(console_leave_game_mode);
 }
 
+// Keys typed for the game and not yet taken would reach whatever reads the console next: cmd.exe
+// would take them for the start of its next command line.
 void console_leave_game_mode() {
+    if (keyboard != nullptr && InterlockedExchange(&keys_dropped, 1) == 0) {
+        EnterCriticalSection(&taking_keys);
+        FlushConsoleInputBuffer(keyboard);
+        LeaveCriticalSection(&taking_keys);
+    }
     if (!cursor_saved)
         return;
     CONSOLE_CURSOR_INFO shown = saved_cursor;
@@ -187,8 +202,12 @@ bool console_byte_ready() {
 }
 
 int console_read_byte() {
-    if (keyboard != nullptr)
-        return _getch() & 0xff;
+    if (keyboard != nullptr) {
+        EnterCriticalSection(&taking_keys);
+        int key = _kbhit() ? _getch() & 0xff : console_no_byte;
+        LeaveCriticalSection(&taking_keys);
+        return key;
+    }
     if (relaying)
         return take_relayed_byte();
     return read_input_byte();

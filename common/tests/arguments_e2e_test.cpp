@@ -219,6 +219,24 @@ TEST(ArgumentsEndToEnd, AnUnknownArgumentIsRefusedBeforeAnythingStarts) {
     }
 }
 
+// cmd.exe's way of asking a program for its help: on Windows the very answer --help gives, on
+// Linux an argument like any other.
+TEST(ArgumentsEndToEnd, SlashQuestionMarkIsTheHelpOnWindowsAlone) {
+    for (const program_case& c : programs) {
+        SCOPED_TRACE(c.program);
+        std::string name = c.program;
+        run_result r = run_with(c, {"/?"});
+        if (native_run()) {
+            expect_error(r, "", name + ": unrecognized argument '/?'\nTry '" + name + " --help'.");
+            continue;
+        }
+        std::string help = with_lf(run_with(c, {"--help"}).out);
+        ASSERT_NE(help, "");
+        expect_output(r, help);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 // Which argument a refusal names, and the one argument that leaves a program as it was. The
 // forms are decided in one place; two programs, one that reads and one that does not, show it.
 TEST(ArgumentsEndToEnd, FormsOfTheCommandLine) {

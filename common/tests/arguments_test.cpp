@@ -39,14 +39,49 @@ TEST(StartProgram, DecidesFromTheWholeCommandLine) {
         {{"--", "-"}, start_refuse, "-"},
         {{"3"}, start_refuse, "3"},
     };
-    for (const start_case& c : cases) {
+    // cmd.exe's "/?" aside, the shells take a command line alike.
+    for (help_shell shell : {posix_shell, windows_cmd}) {
+        for (const start_case& c : cases) {
+            std::string line = shell == posix_shell ? "sh " : "cmd ";
+            for (const std::string& a : c.arguments)
+                line += "[" + a + "]";
+            SCOPED_TRACE(line);
+            start_decision d = decide_start(c.arguments, shell);
+            EXPECT_EQ(d.choice, c.choice);
+            EXPECT_EQ(d.refused, c.refused);
+        }
+    }
+}
+
+// "/?" is cmd.exe's --help, and an argument like any other elsewhere; only the very word.
+TEST(StartProgram, TakesSlashQuestionMarkForHelpOnlyInCmd) {
+    struct {
+        std::vector<std::string> arguments;
+        start_decision posix, cmd;
+    } cases[] = {
+        {{"/?"}, {start_refuse, "/?"}, {start_help, ""}},
+        {{"/?", "x"}, {start_refuse, "/?"}, {start_refuse, "x"}},
+        {{"/?", "/?"}, {start_refuse, "/?"}, {start_refuse, "/?"}},
+        {{"/?", "--version"}, {start_refuse, "/?"}, {start_refuse, "--version"}},
+        {{"--help", "/?"}, {start_refuse, "/?"}, {start_refuse, "/?"}},
+        {{"--", "/?"}, {start_refuse, "/?"}, {start_refuse, "/?"}},
+        {{"-?"}, {start_refuse, "-?"}, {start_refuse, "-?"}},
+        {{"/h"}, {start_refuse, "/h"}, {start_refuse, "/h"}},
+        {{"/??"}, {start_refuse, "/??"}, {start_refuse, "/??"}},
+        {{"/"}, {start_refuse, "/"}, {start_refuse, "/"}},
+        {{"?"}, {start_refuse, "?"}, {start_refuse, "?"}},
+    };
+    for (const auto& c : cases) {
         std::string line;
         for (const std::string& a : c.arguments)
             line += "[" + a + "]";
         SCOPED_TRACE(line);
-        start_decision d = decide_start(c.arguments);
-        EXPECT_EQ(d.choice, c.choice);
-        EXPECT_EQ(d.refused, c.refused);
+        for (help_shell shell : {posix_shell, windows_cmd}) {
+            const start_decision& wanted = shell == posix_shell ? c.posix : c.cmd;
+            start_decision d = decide_start(c.arguments, shell);
+            EXPECT_EQ(d.choice, wanted.choice) << (shell == posix_shell ? "sh" : "cmd");
+            EXPECT_EQ(d.refused, wanted.refused) << (shell == posix_shell ? "sh" : "cmd");
+        }
     }
 }
 
