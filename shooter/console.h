@@ -22,14 +22,25 @@ void console_enter_game_mode();
 // good: the end of the game. Safe to call more than once.
 void console_leave_game_mode();
 
-// Hides the cursor / moves it to column `x`, row `y` (both from 0, top left corner is 0, 0). A
-// platform that does this with bytes in the output stream appends them to `frame`, the frame
-// being composed; one that does it with calls acts at once, since `frame` is written later.
-// Either way nothing happens unless standard output is a console that can place the cursor; a
-// terminal that says it cannot (TERM unset, empty or "dumb") gets the frames as a pipe does.
-// Where the console rewraps its screen when its size changes, the first move after a change of
-// size clears the screen first; nothing else ever clears it.
+// What the console tells as a frame begins, asked once a frame before anything of it is drawn.
+struct console_screen {
+    // What the game drew may be out of place: the terminal changed its size, and rewrapped what
+    // it shows. Only where the frames place the cursor, and while the game is in front.
+    bool disturbed;
+    int columns; // the size, 0 x 0 where it is not told: wherever the frames do not place the
+    int lines;   // cursor, on a terminal that does not know its size, and on Windows
+};
+console_screen console_frame_start();
+
+// Hides the cursor / clears the whole screen, the cursor staying where it is / moves it to
+// column `x`, row `y` (both from 0, top left corner is 0, 0). A platform that does this with
+// bytes in the output stream appends them to `frame`, the frame being composed; one that does
+// it with calls acts at once, since `frame` is written later. Either way nothing happens unless
+// standard output is a console that can place the cursor; a terminal that says it cannot (TERM
+// unset, empty or "dumb") gets the frames as a pipe does. Windows never clears: its console
+// tells no change that would need it.
 void console_hide_cursor(std::string& frame);
+void console_clear_screen(std::string& frame);
 void console_move_to(std::string& frame, int x, int y);
 // Writes one composed frame to standard output, whole ('\n' is a line end: written as the
 // platform's text mode writes it). False when it did not all arrive: nobody sees the game then.

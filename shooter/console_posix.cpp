@@ -40,10 +40,10 @@ std::size_t queue_length = 0;
 bool typing_ended = false; // the terminal hung up or failed: no more keys
 
 // Counted by the handler of SIGWINCH, and only there; the frames compare it with the count they
-// last saw. A count, not a flag, so that a change of size that comes as a frame is being
-// composed is not lost.
-volatile std::sig_atomic_t resizes = 0;
-std::sig_atomic_t resizes_seen = 0;
+// last saw. A change of size rewraps what the terminal shows. A count, not a flag, so that one
+// that comes as a frame is being composed is not lost.
+volatile std::sig_atomic_t screen_changes = 0;
+std::sig_atomic_t screen_changes_seen = 0;
 struct winsize frame_size; // the terminal's size when the last frame began
 bool frame_size_known = false;
 
@@ -207,10 +207,10 @@ void on_continue(int /*sig*/) {
     errno = saved_errno;
 }
 
-// Only counts, wrapping round rather than overflowing: the next frame clears the screen
-// (console_move_to).
+// Only counts, wrapping round rather than overflowing: the next frame in front starts on a
+// cleared screen (console_frame_start).
 void on_resize(int /*sig*/) {
-    resizes = (resizes + 1) % 1024;
+    screen_changes = (screen_changes + 1) % 1024;
 }
 
 // A signal the shell told us to ignore (nohup, a background job) stays ignored.
@@ -274,51 +274,47 @@ void console_leave_game_mode() {
     });
 }
 
+// Behind the shell the screen is the shell's as much as the game's, and it is left alone: a
+// change of size counts once the game is in front again.
+console_screen console_frame_start() {
+    console_screen screen = {false, 0, 0};
+    pid_t front = tcgetpgrp(STDOUT_FILENO);
+    if (!places_cursor() || (front != -1 && front != getpgrp()))
+        return screen;
+    std::sig_atomic_t count = screen_changes;
+    if (count != screen_changes_seen) {
+        screen_changes_seen = count;
+        screen.disturbed = true;
+    }
+    // Also told by the size itself, for a change the game did not hear of: one made while it was
+    // stopped or behind the shell, where the signal goes to the job in front.
+    struct winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        if (frame_size_known &&
+            (size.ws_row != frame_size.ws_row || size.ws_col != frame_size.ws_col))
+            screen.disturbed = true;
+        frame_size = size;
+        frame_size_known = true;
+        screen.columns = size.ws_col;
+        screen.lines = size.ws_row;
+    }
+    return screen;
+}
+
 void console_hide_cursor(std::string& frame) {
     if (places_cursor())
         frame += hide_cursor;
 }
 
-namespace {
-
-// A terminal that changes its size rewraps what it shows to the new width, the game's earlier
-// frames included, into rows that the next frames do not write. Told by SIGWINCH, and by the
-// size itself for a change the game did not hear of: one made while it was stopped or behind
-// the shell, where the signal goes to the job in front. Behind the shell the screen is the
-// shell's as much as the game's, and it is left alone: the change counts once the game is in
-// front again.
-bool resized_since_last_frame() {
-    pid_t front = tcgetpgrp(STDOUT_FILENO);
-    if (front != -1 && front != getpgrp())
-        return false;
-    bool resized = false;
-    std::sig_atomic_t count = resizes;
-    if (count != resizes_seen) {
-        resizes_seen = count;
-        resized = true;
-    }
-    struct winsize size {};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
-        if (frame_size_known &&
-            (size.ws_row != frame_size.ws_row || size.ws_col != frame_size.ws_col))
-            resized = true;
-        frame_size = size;
-        frame_size_known = true;
-    }
-    return resized;
+void console_clear_screen(std::string& frame) {
+    if (places_cursor())
+        frame += clear_screen;
 }
 
-} // namespace
-
-// CUP: the cursor to row y + 1, column x + 1 (the terminal counts from 1). After a change of
-// the terminal's size the screen is cleared first, once, so that the remains of the earlier
-// frames go; otherwise never, and whatever stood on the screen before the game stays where no
-// frame writes.
+// CUP: the cursor to row y + 1, column x + 1 (the terminal counts from 1).
 void console_move_to(std::string& frame, int x, int y) {
     if (!places_cursor())
         return;
-    if (resized_since_last_frame())
-        frame += clear_screen;
     frame += "\x1b[";
     frame += std::to_string(y + 1);
     frame += ';';

@@ -16,6 +16,8 @@ const program_help help = {
     "space fires (lower case only). A hit on the enemy's centre scores a point.\n"
     "Draws the playfield, the score and the help lines in Chinese, in place, in a\n"
     "terminal of at least 41 columns and 26 lines (or 30 columns and 27 lines).\n"
+    "On Linux, a smaller terminal gets one line that says the size needed, and the\n"
+    "game plays on unseen until the terminal is large enough.\n"
     "Written to a pipe or a file, or to a terminal that cannot place the cursor,\n"
     "the frames follow one another. With no keyboard to read (on Linux, standard\n"
     "input is not a terminal; on Windows, there is no console), each byte of\n"

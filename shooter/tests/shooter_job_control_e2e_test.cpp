@@ -342,13 +342,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShooterTypedKeysEndToEnd, ::testing::ValuesIn(ty
 
 // A terminal resized while the game was stopped or behind the shell: the signal went to the
 // shell, in front then, so the game finds the new size itself. Behind the shell it leaves the
-// screen alone, which is the shell's too; in front again it starts on a cleared screen, once.
-class ShooterResizedAsAJobEndToEnd : public ::testing::TestWithParam<bool> {};
+// screen alone, which is the shell's too; in front again it starts on a cleared screen, once,
+// and at the size it finds: the frame, or the line that says the terminal is too small for it.
+struct resized_job_case {
+    const char* name;
+    bool behind; // bg after Ctrl-Z
+    int rows, columns;
+    const char* line; // drawn in place of the frame, or nullptr
+};
+
+void PrintTo(const resized_job_case& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class ShooterResizedAsAJobEndToEnd : public ::testing::TestWithParam<resized_job_case> {};
 
 TEST_P(ShooterResizedAsAJobEndToEnd, TheFirstFrameBackInFrontClearsTheScreen) {
     if (!native_run())
         GTEST_SKIP() << "needs a shell with job control";
-    const bool behind = GetParam();
+    const resized_job_case& r = GetParam();
     const std::string clear_screen = "\x1b[2J";
     shell s;
     ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
@@ -361,13 +373,13 @@ TEST_P(ShooterResizedAsAJobEndToEnd, TheFirstFrameBackInFrontClearsTheScreen) {
     pty_write(s.c, "\x1a");
     ASSERT_TRUE(await_stop(s.game, 10)) << "the game did not stop";
     ASSERT_TRUE(await_prompt(s, before));
-    if (behind) {
+    if (r.behind) {
         ASSERT_TRUE(run(s, "bg"));
     }
     before = s.c.seen.size();
-    pty_resize(s.c, 30, 35);
+    pty_resize(s.c, r.rows, r.columns);
     ASSERT_TRUE(run(s, "echo resized"));
-    if (behind) {
+    if (r.behind) {
         ASSERT_TRUE(await_frames(s.c, 3, 10, s.c.seen.size())) << pty_excerpt(s.c);
         EXPECT_EQ(s.c.seen.find(clear_screen, before), std::string::npos)
             << "cleared the screen from behind the shell";
@@ -375,8 +387,12 @@ TEST_P(ShooterResizedAsAJobEndToEnd, TheFirstFrameBackInFrontClearsTheScreen) {
     before = s.c.seen.size();
     pty_write(s.c, "fg\n");
     ASSERT_TRUE(await_game_mode(s.c, 10)) << "not in front again";
-    ASSERT_TRUE(await_frames(s.c, 4, 10, before)) << pty_excerpt(s.c);
     const std::string cleared = "\x1b[?25l" + clear_screen + "\x1b[1;1H";
+    if (r.line == nullptr) {
+        ASSERT_TRUE(await_frames(s.c, 4, 10, before)) << pty_excerpt(s.c);
+    } else {
+        ASSERT_TRUE(pty_wait_for(s.c, cleared + r.line + "\r\n", 10, before)) << pty_excerpt(s.c);
+    }
     std::size_t at = s.c.seen.find(cleared, before);
     ASSERT_NE(at, std::string::npos) << "no clearing after the change of size";
     EXPECT_EQ(s.c.seen.find(clear_screen, at + cleared.size()), std::string::npos)
@@ -385,9 +401,15 @@ TEST_P(ShooterResizedAsAJobEndToEnd, TheFirstFrameBackInFrontClearsTheScreen) {
     EXPECT_TRUE(await_end(s.game, 10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, ShooterResizedAsAJobEndToEnd, ::testing::Bool(),
-                         [](const auto& row) {
-                             return std::string(row.param ? "behind_the_shell" : "stopped");
-                         });
+// The shell's terminal is 80 x 30 to begin with.
+const resized_job_case resized_job_cases[] = {
+    {"stopped", false, 26, 40, nullptr},
+    {"behind_the_shell", true, 26, 40, nullptr},
+    {"stopped_width_alone", false, 30, 29, "the window is 29x30; the game needs 30x26"},
+    {"behind_the_shell_width_alone", true, 30, 29, "the window is 29x30; the game needs 30x26"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ShooterResizedAsAJobEndToEnd, ::testing::ValuesIn(resized_job_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
