@@ -17,6 +17,10 @@ const char* console_bytes(const console_text& text);
 
 // Whether standard output is a terminal that shows UTF-8. Decided once per process.
 bool utf8_console();
+// Whether standard output is a console that shows the Chinese texts console_bytes gives it: a
+// terminal whose locale is UTF-8 or GBK (or GB18030 or GB2312, where they are the same bytes),
+// or a Windows console. Decided once per process.
+bool console_shows_chinese();
 
 // Whether standard output is a console that is given characters rather than bytes: a Windows
 // console, which then shows the GBK texts right whatever its code page. Decided once per

@@ -42,6 +42,11 @@ bool console_takes_characters() {
     return answer;
 }
 
+// It is given characters, whatever its code page.
+bool console_shows_chinese() {
+    return console_takes_characters();
+}
+
 bool write_gbk_to_console(const char* gbk, std::size_t size) {
     int length = static_cast<int>(size);
     int wide_size = MultiByteToWideChar(936, 0, gbk, length, nullptr, 0);

@@ -20,6 +20,7 @@ namespace {
 struct termios saved_tty; // what the game found when it last took the terminal: given back
 struct termios game_tty;  // game mode, as the terminal reported it once set
 volatile std::sig_atomic_t keyboard_is_terminal = 0;
+bool screen_is_terminal = false;
 volatile std::sig_atomic_t in_game_mode = 0;
 volatile std::sig_atomic_t given_back_for_good = 0;
 volatile std::sig_atomic_t cursor_by_bytes = 0;
@@ -41,13 +42,15 @@ std::size_t queue_first = 0;
 std::size_t queue_length = 0;
 bool typing_ended = false; // the terminal hung up or failed: no more keys
 
-// Counted by the handler of SIGWINCH, and only there; the frames compare it with the count they
-// last saw. A count, not a flag, so that a change of size that comes as a frame is being
+// Counted by the handlers of SIGWINCH and SIGCONT, and only there; the frames compare it with
+// the count they last saw. A change of size rewraps what the terminal shows, and a stop lets
+// the shell write on it. A count, not a flag, so that one that comes as a frame is being
 // composed is not lost.
-volatile std::sig_atomic_t resizes = 0;
-std::sig_atomic_t resizes_seen = 0;
+volatile std::sig_atomic_t screen_changes = 0;
+std::sig_atomic_t screen_changes_seen = 0;
 struct winsize frame_size; // the terminal's size when the last frame began
 bool frame_size_known = false;
+bool was_behind = false; // the last frame found the game behind the shell
 
 // Every signal whose default action ends the process and that a process may catch.
 // clang-format off
@@ -73,12 +76,23 @@ bool places_cursor() {
     return answer;
 }
 
-// Async-signal-safe, as is everything below that a handler calls. While the game is a
-// background job the terminal's settings belong to the job in front (the shell), and changing
-// them would break its line editing. A terminal that is not the controlling one has no jobs.
+// Async-signal-safe, as is everything below that a handler calls. Whether `fd` is the
+// controlling terminal and another job is in front there; a terminal that is not the
+// controlling one has no jobs.
+bool behind_on(int fd) {
+    pid_t front = tcgetpgrp(fd);
+    return front != -1 && front != getpgrp();
+}
+
+// While the game is a background job the terminal's settings belong to the job in front (the
+// shell), and changing them would break its line editing.
 bool terminal_is_ours() {
-    pid_t front = tcgetpgrp(STDIN_FILENO);
-    return front == -1 || front == getpgrp();
+    return !behind_on(STDIN_FILENO);
+}
+
+bool game_is_behind() {
+    return (keyboard_is_terminal != 0 && behind_on(STDIN_FILENO)) ||
+           (screen_is_terminal && behind_on(STDOUT_FILENO));
 }
 
 bool same_settings(const struct termios& a, const struct termios& b) {
@@ -199,6 +213,12 @@ void on_stop(int sig) {
     errno = saved_errno;
 }
 
+// Counts, wrapping round rather than overflowing: the next frame in front starts on a cleared
+// screen (console_frame_start).
+void count_screen_change() {
+    screen_changes = (screen_changes + 1) % 1024;
+}
+
 // After any stop, the ones the game cannot see (SIGSTOP, SIGTTIN, SIGTTOU) included. In front,
 // game mode goes back on; behind, the terminal's settings are the shell's now.
 void on_continue(int /*sig*/) {
@@ -206,13 +226,12 @@ void on_continue(int /*sig*/) {
     if (!terminal_is_ours())
         in_game_mode = 0;
     take_terminal();
+    count_screen_change();
     errno = saved_errno;
 }
 
-// Only counts, wrapping round rather than overflowing: the next frame clears the screen
-// (console_move_to).
 void on_resize(int /*sig*/) {
-    resizes = (resizes + 1) % 1024;
+    count_screen_change();
 }
 
 // A signal the shell told us to ignore (nohup, a background job) stays ignored.
@@ -234,6 +253,7 @@ template <typename Change> void with_signals_held(Change change) {
 
 void console_enter_game_mode() {
     keyboard_is_terminal = isatty(STDIN_FILENO) == 1 ? 1 : 0;
+    screen_is_terminal = isatty(STDOUT_FILENO) == 1;
     cursor_by_bytes = places_cursor() ? 1 : 0;
     sigset_t ending;
     sigemptyset(&ending);
@@ -276,51 +296,58 @@ void console_leave_game_mode() {
     });
 }
 
+// A background job that reads its terminal is stopped by SIGTTIN, and one that writes to it by
+// SIGTTOU under `stty tostop`; the game stops itself the same way before it draws or takes a
+// key, so that no frame lands on the shell's screen. The signal goes to the whole process
+// group, as the terminal's does, so that the shell sees the job stopped and `fg` continues it.
+// A change of size counts once the game is in front: the screen behind is the shell's too.
+console_screen console_frame_start() {
+    console_screen screen = {false, 0, 0};
+    if (game_is_behind()) {
+        kill(0, SIGTTOU);
+        if (game_is_behind()) {
+            was_behind = true;
+            return screen;
+        }
+    }
+    bool back_in_front = was_behind;
+    was_behind = false;
+    if (!places_cursor())
+        return screen;
+    std::sig_atomic_t count = screen_changes;
+    if (count != screen_changes_seen || back_in_front) {
+        screen_changes_seen = count;
+        screen.disturbed = true;
+    }
+    // Also told by the size itself, for a change the game did not hear of: on a terminal that is
+    // not the controlling one, the signal goes to the job in front there.
+    struct winsize size {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        if (frame_size_known &&
+            (size.ws_row != frame_size.ws_row || size.ws_col != frame_size.ws_col))
+            screen.disturbed = true;
+        frame_size = size;
+        frame_size_known = true;
+        screen.columns = size.ws_col;
+        screen.lines = size.ws_row;
+    }
+    return screen;
+}
+
 void console_hide_cursor(std::string& frame) {
     if (places_cursor())
         frame += hide_cursor;
 }
 
-namespace {
-
-// A terminal that changes its size rewraps what it shows to the new width, the game's earlier
-// frames included, into rows that the next frames do not write. Told by SIGWINCH, and by the
-// size itself for a change the game did not hear of: one made while it was stopped or behind
-// the shell, where the signal goes to the job in front. Behind the shell the screen is the
-// shell's as much as the game's, and it is left alone: the change counts once the game is in
-// front again.
-bool resized_since_last_frame() {
-    pid_t front = tcgetpgrp(STDOUT_FILENO);
-    if (front != -1 && front != getpgrp())
-        return false;
-    bool resized = false;
-    std::sig_atomic_t count = resizes;
-    if (count != resizes_seen) {
-        resizes_seen = count;
-        resized = true;
-    }
-    struct winsize size {};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
-        if (frame_size_known &&
-            (size.ws_row != frame_size.ws_row || size.ws_col != frame_size.ws_col))
-            resized = true;
-        frame_size = size;
-        frame_size_known = true;
-    }
-    return resized;
+void console_clear_screen(std::string& frame) {
+    if (places_cursor())
+        frame += clear_screen;
 }
 
-} // namespace
-
-// CUP: the cursor to row y + 1, column x + 1 (the terminal counts from 1). After a change of
-// the terminal's size the screen is cleared first, once, so that the remains of the earlier
-// frames go; otherwise never, and whatever stood on the screen before the game stays where no
-// frame writes.
+// CUP: the cursor to row y + 1, column x + 1 (the terminal counts from 1).
 void console_move_to(std::string& frame, int x, int y) {
     if (!places_cursor())
         return;
-    if (resized_since_last_frame())
-        frame += clear_screen;
     frame += "\x1b[";
     frame += std::to_string(y + 1);
     frame += ';';
@@ -329,6 +356,9 @@ void console_move_to(std::string& frame, int x, int y) {
 }
 
 bool console_write_frame(const std::string& frame) {
+    // A stop may have come since the frame began, and bg continued the game behind the shell.
+    if (game_is_behind())
+        return true;
     std::size_t done = 0;
     while (done < frame.size()) {
         long n = write_standard_output(frame.data() + done, frame.size() - done);
@@ -377,14 +407,14 @@ int take_typed_key() {
 } // namespace
 
 // The end of the input and an error count as ready: the read then says so at once. Keys typed
-// while the game is a background job are the shell's; reading them would only stop the game.
-// `fg` on a background job that is running sends it no SIGCONT, so this is where the game
-// finds itself in front and takes the terminal.
+// while the game is behind the shell are the shell's. `fg` on a background job that is running
+// (one that could not stop) sends it no SIGCONT, so this is where the game finds itself in front
+// and takes the terminal.
 bool console_byte_ready() {
+    if (game_is_behind())
+        return false;
     if (!keyboard_is_terminal)
         return input_waiting();
-    if (!terminal_is_ours())
-        return false;
     bool ready = false;
     with_signals_held([&ready] {
         if (!in_game_mode && !given_back_for_good)

@@ -166,6 +166,12 @@ void console_leave_game_mode() {
     SetConsoleCursorInfo(output(), &shown);
 }
 
+// No jobs, and no size told: Wine's terminal console reports its size only as the game starts,
+// and a size gone stale could hide the game for good.
+console_screen console_frame_start() {
+    return {false, 0, 0};
+}
+
 // Where standard output is not a console these calls fail, which is what the game wants there.
 void console_hide_cursor(std::string&) {
     CONSOLE_CURSOR_INFO hidden = {};
@@ -173,6 +179,8 @@ void console_hide_cursor(std::string&) {
     hidden.bVisible = FALSE;
     SetConsoleCursorInfo(output(), &hidden);
 }
+
+void console_clear_screen(std::string&) {}
 
 void console_move_to(std::string&, int x, int y) {
     COORD at = {};

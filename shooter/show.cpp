@@ -1,6 +1,7 @@
 #include "game.h"
 
 #include "console.h"
+#include "consoletext.h"
 #include "outputstatus.h"
 #include "texts.h"
 
@@ -10,6 +11,9 @@
 std::string pending_frame;
 
 namespace {
+
+// The line drawn in place of the frame, or empty while the frames are drawn.
+std::string line_shown;
 
 // Codes outside the table write nothing, as the cell has no picture.
 void draw_cell(std::string& out, int code) {
@@ -36,18 +40,59 @@ void draw_playfield(std::string& out) {
     }
 }
 
+namespace {
+
+void draw_frame(std::string& out) {
+    draw_playfield(out);
+    out += '\n';
+    out += console_bytes(score_label);
+    out += std::to_string(score);
+    out += "\n\n";
+    out += console_bytes(keys_help);
+    out += '\n';
+    out += console_bytes(fire_help);
+    out += '\n';
+}
+
+// A frame is 25 lines, and the line end after the last needs a 26th. Its help line is 41
+// columns where the terminal shows its Chinese and wraps onto a 27th line in 30 to 40; where it
+// does not (the C locale on a UTF-8 terminal), the bytes take what columns the terminal gives
+// them, and only the field's 30 are sure. A smaller terminal would scroll at every frame, so a
+// line in plain ASCII, readable in any encoding, says why there is none. Empty when it fits.
+std::string size_line(const console_screen& screen) {
+    if (screen.columns == 0 || screen.lines == 0)
+        return ""; // a size not known: drawn as ever
+    const bool readable = console_shows_chinese();
+    const bool fits = readable ? (screen.columns >= 41 && screen.lines >= 26) ||
+                                     (screen.columns >= 30 && screen.lines >= 27)
+                               : screen.columns >= 30 && screen.lines >= 26;
+    if (fits)
+        return "";
+    return "the window is " + std::to_string(screen.columns) + "x" + std::to_string(screen.lines) +
+           "; the game needs " + (readable ? "41x26" : "30x26");
+}
+
+} // namespace
+
 // The frame is composed whole and written at once: a terminal then never shows half of one.
+// Anything else on the screen stays, unless it is disturbed or the line takes the frame's place
+// (or gives it back): the next drawing then starts on a cleared screen. The line is drawn once
+// and then left alone, while the game plays on unseen.
 void show() {
+    const console_screen screen = console_frame_start();
+    const std::string line = size_line(screen);
+    if (!screen.disturbed && !line.empty() && line == line_shown) {
+        pending_frame.clear();
+        return;
+    }
+    if (screen.disturbed || line != line_shown)
+        console_clear_screen(pending_frame);
+    line_shown = line;
     gotoxy(0, 0);
-    draw_playfield(pending_frame);
-    pending_frame += '\n';
-    pending_frame += console_bytes(score_label);
-    pending_frame += std::to_string(score);
-    pending_frame += "\n\n";
-    pending_frame += console_bytes(keys_help);
-    pending_frame += '\n';
-    pending_frame += console_bytes(fire_help);
-    pending_frame += '\n';
+    if (line.empty())
+        draw_frame(pending_frame);
+    else
+        pending_frame += line + '\n'; // what the shell writes after the game starts a line
     // A write that fails without an error number of its own (a console call) leaves none that
     // an earlier call set.
     errno = 0;

@@ -25,7 +25,7 @@ struct pty_child : terminal_child {
 // A child that writes without end must not take the test's memory with it.
 constexpr std::size_t pty_output_limit = 8 << 20;
 
-// Starts `name` on a new pseudo-terminal of 80 x 25 in its default (cooked, echoing) mode.
+// Starts `name` on a new pseudo-terminal of 80 x 30 in its default (cooked, echoing) mode.
 pty_child pty_start(const std::string& name, const std::vector<std::string>& env = {});
 // The same for any command: `argv[0]` is looked up in PATH (a shell, `env`, a program given by
 // its program_path). E2E_RUNNER is not put in front.

@@ -21,7 +21,7 @@ class terminal_child {
   public:
     // The terminal as the process finds it.
     struct setup {
-        unsigned short rows = 25;
+        unsigned short rows = 30; // the game's frame fits, with room to spare
         unsigned short columns = 80;
         const struct termios* settings = nullptr; // null: a new terminal's own
     };

@@ -9,9 +9,12 @@
 
 #include <cctype>
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,6 +29,7 @@ const char prompt[] = "jobs> ";
 struct shell {
     pty_child c = pty_start_shell(prompt, {"LC_ALL=C", "TERM=xterm"});
     pid_t game = -1;
+    pid_t last = -1; // the last process of the game's job, where it is a pipeline
 
     shell() = default;
     shell(const shell&) = delete;
@@ -86,10 +90,47 @@ long printed(shell& s, const std::string& name, std::size_t from) {
     }
 }
 
+// The shell counts a job as stopped once all of its processes are, and only then does fg
+// continue it.
+bool await_job_stop(shell& s, double timeout_seconds) {
+    return await_stop(s.game, timeout_seconds) &&
+           (s.last <= 0 || await_stop(s.last, timeout_seconds));
+}
+
+// Whether the game drew anything after position `from`. A game that stopped, or sleeps between
+// its frames, has written all it wrote; it has reached the terminal before the echo of a line
+// typed after that, and so before the shell's answer to it.
+bool drew_since(shell& s, std::size_t from) {
+    EXPECT_TRUE(run(s, "echo behind")) << pty_excerpt(s.c);
+    return s.c.seen.find("\x1b[?25l", from) != std::string::npos;
+}
+
+// Whether what the game drew after position `from` starts on a cleared screen: with its first
+// drawing, or with the next where a frame was under way when the game stopped, since it finishes
+// that one first.
+bool starts_cleared(const std::string& seen, std::size_t from) {
+    const std::string hide = "\x1b[?25l";
+    std::size_t first = seen.find(hide, from);
+    std::size_t at = seen.find(hide + "\x1b[2J\x1b[1;1H", from);
+    return at != std::string::npos && (at == first || at == seen.find(hide, first + 1));
+}
+
+// Back in front, the game starts on a cleared screen, and clears it only that once.
+void expect_cleared_once(shell& s, std::size_t from) {
+    ASSERT_TRUE(await_frames(s.c, 4, 10, from)) << pty_excerpt(s.c);
+    EXPECT_TRUE(starts_cleared(s.c.seen, from))
+        << "the first frames back in front: " << s.c.seen.substr(from, 200);
+    std::size_t at = s.c.seen.find("\x1b[2J", from);
+    if (at != std::string::npos) {
+        EXPECT_EQ(s.c.seen.find("\x1b[2J", at + 1), std::string::npos) << "cleared more than once";
+    }
+}
+
+// Or never hidden at all: by a game that drew nothing on the terminal.
 bool cursor_shown_after_last_frame(const std::string& seen) {
-    std::size_t hidden = seen.rfind(hide_and_home);
+    std::size_t hidden = seen.rfind("\x1b[?25l");
     std::size_t shown = seen.rfind(show_cursor);
-    return shown != std::string::npos && (hidden == std::string::npos || shown > hidden);
+    return hidden == std::string::npos || (shown != std::string::npos && shown > hidden);
 }
 
 enum class then {
@@ -101,15 +142,16 @@ enum class then {
 };
 enum class ended_by {
     kill_job, // `kill %1` at the shell's prompt
-    outside,  // SIGTERM (and SIGCONT, if the game is stopped) from elsewhere, another terminal
+    outside,  // SIGTERM to the job from another terminal (and SIGCONT, if it is stopped)
 };
 
 struct job_case {
     const char* name;
-    bool tostop;                // `stty tostop` first: a background job may not write
-    bool started_in_background; // `shooter &`
-    const char* key;            // pressed to stop the game, or nullptr
-    int stop_signal;            // sent from outside to stop it, or 0
+    const char* before;     // run at the prompt first: `stty tostop`, `trap '' TTOU`; or nullptr
+    const char* background; // how it is started behind the shell (" &"), or nullptr
+    bool stops;             // behind the shell it stops, else it plays on there
+    const char* key;        // pressed to stop the game, or nullptr
+    int stop_signal;        // sent from outside to stop it, or 0
     then next;
     ended_by end;
 };
@@ -126,25 +168,31 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
     const job_case& j = GetParam();
     shell s;
     ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
-    if (j.tostop) {
-        ASSERT_TRUE(run(s, "stty tostop"));
+    if (j.before != nullptr) {
+        ASSERT_TRUE(run(s, j.before));
     }
     const struct termios shell_settings = pty_settings(s.c);
 
     std::size_t before = s.c.seen.size();
-    if (j.started_in_background) {
-        pty_write(s.c, program_path("shooter") + " & echo pid:$!\n");
+    if (j.background != nullptr) {
+        // The job's process group is the game's: it is the first of a pipeline.
+        pty_write(s.c,
+                  program_path("shooter") + j.background + " echo pid:$(jobs -p %+) last:$!\n");
         s.game = printed(s, "pid", before);
+        s.last = printed(s, "last", before);
         ASSERT_GT(s.game, 0) << pty_excerpt(s.c);
         // The shell takes its own settings back only once it reads again, at its prompt; the
         // game's frames may well come first.
-        ASSERT_TRUE(await_prompt(s, s.c.seen.find("pid:" + std::to_string(s.game), before)))
+        ASSERT_TRUE(await_prompt(s, s.c.seen.find("last:" + std::to_string(s.last), before)))
             << pty_excerpt(s.c);
-        if (j.tostop) {
-            ASSERT_TRUE(await_stop(s.game, 5)) << "the game wrote from the background";
+        if (j.stops) {
+            ASSERT_TRUE(await_job_stop(s, 5)) << "the game did not stop in the background";
+            EXPECT_FALSE(drew_since(s, before)) << "the game drew from the background";
         } else {
-            ASSERT_TRUE(await_frames(s.c, 2, 10, before)) << "no frames from the background";
-            EXPECT_NE(process_state(s.game), 'T') << "the game stopped in the background";
+            ASSERT_TRUE(await_sleep(s.game, 5)) << "the game is not between its frames";
+            EXPECT_FALSE(drew_since(s, before)) << "the game drew from the background";
+            // A read from behind would have stopped it (SIGTTIN).
+            EXPECT_NE(process_state(s.game), 'T') << "the game went for the shell's keys";
         }
         expect_same_settings(pty_settings(s.c), shell_settings);
     } else {
@@ -177,31 +225,35 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
     case then::nothing:
         break;
     case then::shell_reads:
+        // A command that reads, and a line typed for it with the command: every key is the
+        // shell's, none the game's.
         before = s.c.seen.size();
-        pty_write(s.c, "sleep 0.5\necho typed:$((6 * 7))\n");
+        pty_write(s.c, "read -r a b; echo typed:$((a * b))\n6 7\n");
         EXPECT_EQ(printed(s, "typed", before), 42) << "the shell lost its keys";
-        EXPECT_NE(process_state(s.game), 'T') << "the game went for the shell's keys";
         ASSERT_TRUE(await_prompt(s, s.c.seen.find("typed:42", before)));
         break;
     case then::bg_then_fg:
+        before = s.c.seen.size();
         ASSERT_TRUE(run(s, "bg"));
-        EXPECT_TRUE(await_frames(s.c, 1, 5, s.c.seen.size())) << "no frames after bg";
+        // bg has continued the game before the shell's prompt: a stop now is a new one.
+        EXPECT_TRUE(await_job_stop(s, 5)) << "the game did not stop behind the shell";
+        EXPECT_FALSE(drew_since(s, before)) << "the game drew after bg";
         [[fallthrough]];
     case then::fg:
         before = s.c.seen.size();
         pty_write(s.c, "fg\n");
         EXPECT_TRUE(await_game_mode(s.c, 5)) << "continued without game mode";
-        EXPECT_TRUE(await_frames(s.c, 2, 5, before)) << "no frames after fg";
+        expect_cleared_once(s, before);
         before = s.c.seen.size();
         pty_write(s.c, "a");
         EXPECT_TRUE(pty_wait_for(s.c, wing_row(14), 5, before)) << "keys do not act after fg";
         in_foreground = true;
         break;
     case then::bg:
-        ASSERT_TRUE(run(s, "bg"));
         before = s.c.seen.size();
-        EXPECT_TRUE(await_frames(s.c, 3, 5, before)) << "no frames after bg";
-        EXPECT_NE(process_state(s.game), 'T') << "the game stopped again in the background";
+        ASSERT_TRUE(run(s, "bg"));
+        EXPECT_TRUE(await_job_stop(s, 5)) << "the game did not stop behind the shell";
+        EXPECT_FALSE(drew_since(s, before)) << "the game drew after bg";
         expect_same_settings(pty_settings(s.c), shell_settings);
         break;
     }
@@ -210,9 +262,9 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
     if (j.end == ended_by::kill_job) {
         pty_write(s.c, "kill %1\n");
     } else {
-        kill(s.game, SIGTERM);
+        kill(-s.game, SIGTERM);
         if (process_state(s.game) == 'T')
-            kill(s.game, SIGCONT);
+            kill(-s.game, SIGCONT);
     }
     EXPECT_TRUE(await_end(s.game, 5)) << "the game did not end, state " << process_state(s.game);
     // Where the shell sat at its prompt all along, its settings are checked before it has had
@@ -228,26 +280,88 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
 }
 
 // clang-format off
+// The other end of a pipeline runs on, reading until the game ends; the game itself has neither
+// keyboard nor screen on the terminal.
+const char pipeline[] = " 4>&1 >/dev/tty | cat >/dev/null &";
+const char no_terminal[] = " </dev/null >/dev/null &";
 const job_case job_cases[] = {
-    {"ctrl_z_then_kill",                 false, false, "\x1a",  0,       then::nothing,     ended_by::kill_job},
-    {"ctrl_z_then_kill_from_outside",    false, false, "\x1a",  0,       then::nothing,     ended_by::outside},
-    {"ctrl_z_then_fg",                   false, false, "\x1a",  0,       then::fg,          ended_by::outside},
-    {"ctrl_z_then_bg",                   false, false, "\x1a",  0,       then::bg,          ended_by::kill_job},
-    {"background_then_kill",             false, true,  nullptr, 0,       then::nothing,     ended_by::kill_job},
-    {"background_then_fg",               false, true,  nullptr, 0,       then::fg,          ended_by::outside},
-    {"sigstop_then_fg",                  false, false, nullptr, SIGSTOP, then::fg,          ended_by::outside},
-    {"sigstop_then_kill",                false, false, nullptr, SIGSTOP, then::nothing,     ended_by::kill_job},
-    {"sigstop_then_kill_from_outside",   false, false, nullptr, SIGSTOP, then::nothing,     ended_by::outside},
-    {"sigstop_then_bg_then_fg",          false, false, nullptr, SIGSTOP, then::bg_then_fg,  ended_by::outside},
-    {"sigttin_then_fg",                  false, false, nullptr, SIGTTIN, then::fg,          ended_by::outside},
-    {"sigttou_then_fg",                  false, false, nullptr, SIGTTOU, then::fg,          ended_by::outside},
-    {"background_while_the_shell_reads", false, true,  nullptr, 0,       then::shell_reads, ended_by::kill_job},
-    {"tostop_background_then_kill",      true,  true,  nullptr, 0,       then::nothing,     ended_by::kill_job},
+    {"ctrl_z_then_kill",                  nullptr,        nullptr,         true,  "\x1a",  0,       then::nothing,     ended_by::kill_job},
+    {"ctrl_z_then_kill_from_outside",     nullptr,        nullptr,         true,  "\x1a",  0,       then::nothing,     ended_by::outside},
+    {"ctrl_z_then_fg",                    nullptr,        nullptr,         true,  "\x1a",  0,       then::fg,          ended_by::outside},
+    {"ctrl_z_then_bg",                    nullptr,        nullptr,         true,  "\x1a",  0,       then::bg,          ended_by::kill_job},
+    {"background_then_kill",              nullptr,        " &",            true,  nullptr, 0,       then::nothing,     ended_by::kill_job},
+    {"background_then_fg",                nullptr,        " &",            true,  nullptr, 0,       then::fg,          ended_by::outside},
+    {"sigstop_then_fg",                   nullptr,        nullptr,         true,  nullptr, SIGSTOP, then::fg,          ended_by::outside},
+    {"sigstop_then_kill",                 nullptr,        nullptr,         true,  nullptr, SIGSTOP, then::nothing,     ended_by::kill_job},
+    {"sigstop_then_kill_from_outside",    nullptr,        nullptr,         true,  nullptr, SIGSTOP, then::nothing,     ended_by::outside},
+    {"sigstop_then_bg_then_fg",           nullptr,        nullptr,         true,  nullptr, SIGSTOP, then::bg_then_fg,  ended_by::outside},
+    {"sigttin_then_fg",                   nullptr,        nullptr,         true,  nullptr, SIGTTIN, then::fg,          ended_by::outside},
+    {"sigttou_then_fg",                   nullptr,        nullptr,         true,  nullptr, SIGTTOU, then::fg,          ended_by::outside},
+    {"background_while_the_shell_reads",  nullptr,        " &",            true,  nullptr, 0,       then::shell_reads, ended_by::kill_job},
+    {"tostop_background_then_kill",       "stty tostop",  " &",            true,  nullptr, 0,       then::nothing,     ended_by::kill_job},
+    // The keyboard or the screen alone is enough to stop it; with neither, it plays on.
+    {"keys_elsewhere_then_kill",          nullptr,        " </dev/null &", true,  nullptr, 0,       then::nothing,     ended_by::kill_job},
+    {"frames_elsewhere_then_kill",        nullptr,        " >/dev/null &", true,  nullptr, 0,       then::nothing,     ended_by::kill_job},
+    {"no_terminal_then_kill",             nullptr,        no_terminal,     false, nullptr, 0,       then::nothing,     ended_by::kill_job},
+    // Nothing stops the game then: it plays on behind the shell unseen, and fg finds it running.
+    {"ttou_ignored_background_then_fg",   "trap '' TTOU", " &",            false, nullptr, 0,       then::fg,          ended_by::outside},
+    {"ttou_ignored_background_then_kill", "trap '' TTOU", " &",            false, nullptr, 0,       then::nothing,     ended_by::kill_job},
+    // The stop is the whole job's, as the terminal's is: the shell sees the job stopped, and fg
+    // continues it.
+    {"pipeline_background_then_fg",       nullptr,        pipeline,        true,  nullptr, 0,       then::fg,          ended_by::outside},
 };
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShooterJobControlEndToEnd, ::testing::ValuesIn(job_cases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// How far process `pid` has read its standard input, a file; -1 when it cannot be told.
+long long input_offset(pid_t pid) {
+    std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/0");
+    for (std::string name; info >> name;)
+        if (name == "pos:" && info >> name)
+            return std::stoll(name);
+    return -1;
+}
+
+// Keys from a file wait too while the game plays on unseen behind the shell (SIGTTOU ignored, so
+// it cannot stop), and act once it is in front.
+TEST(ShooterBehindTheShellEndToEnd, KeysFromAFileWaitUntilTheGameIsInFront) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a shell with job control";
+    char path[] = "/tmp/shooter-keys-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const bool written = write(fd, "d", 1) == 1;
+    close(fd);
+    struct removed {
+        const char* path;
+        ~removed() {
+            unlink(path);
+        }
+    } keys{path};
+    ASSERT_TRUE(written);
+    shell s;
+    ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
+    ASSERT_TRUE(run(s, "trap '' TTOU"));
+    std::size_t before = s.c.seen.size();
+    pty_write(s.c, program_path("shooter") + " <" + path + " & echo pid:$!\n");
+    s.game = printed(s, "pid", before);
+    ASSERT_GT(s.game, 0) << pty_excerpt(s.c);
+    ASSERT_TRUE(await_prompt(s, s.c.seen.find("pid:" + std::to_string(s.game), before)));
+    // Between two frames, so past the first one's key poll.
+    ASSERT_TRUE(await_sleep(s.game, 5)) << "the game is not between its frames";
+    EXPECT_FALSE(drew_since(s, before)) << "the game drew from the background";
+    EXPECT_EQ(input_offset(s.game), 0) << "the key was taken behind the shell";
+    before = s.c.seen.size();
+    pty_write(s.c, "fg\n");
+    ASSERT_TRUE(await_frames(s.c, 3, 10, before)) << pty_excerpt(s.c);
+    std::vector<int> columns = plane_columns(s.c.seen, before);
+    ASSERT_FALSE(columns.empty()) << pty_excerpt(s.c);
+    EXPECT_EQ(columns.back(), 16) << "the key did not act in front";
+    kill(s.game, SIGTERM);
+    EXPECT_TRUE(await_end(s.game, 10));
+}
 
 // Keys typed for the game that it had not taken when it stopped or ended must not reach the
 // shell, which would take them as the start of its next command line: `dddd`, then the game
@@ -341,14 +455,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShooterTypedKeysEndToEnd, ::testing::ValuesIn(ty
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A terminal resized while the game was stopped or behind the shell: the signal went to the
-// shell, in front then, so the game finds the new size itself. Behind the shell it leaves the
-// screen alone, which is the shell's too; in front again it starts on a cleared screen, once.
-class ShooterResizedAsAJobEndToEnd : public ::testing::TestWithParam<bool> {};
+// shell, in front then. Behind the shell the game leaves the screen alone, which is the shell's
+// too; in front again it starts on a cleared screen, once, and at the size it finds: the frame,
+// or the line that says the terminal is too small for it.
+struct resized_job_case {
+    const char* name;
+    bool behind; // bg after Ctrl-Z
+    int rows, columns;
+    const char* line; // drawn in place of the frame, or nullptr
+};
+
+void PrintTo(const resized_job_case& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class ShooterResizedAsAJobEndToEnd : public ::testing::TestWithParam<resized_job_case> {};
 
 TEST_P(ShooterResizedAsAJobEndToEnd, TheFirstFrameBackInFrontClearsTheScreen) {
     if (!native_run())
         GTEST_SKIP() << "needs a shell with job control";
-    const bool behind = GetParam();
+    const resized_job_case& r = GetParam();
     const std::string clear_screen = "\x1b[2J";
     shell s;
     ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
@@ -361,33 +487,38 @@ TEST_P(ShooterResizedAsAJobEndToEnd, TheFirstFrameBackInFrontClearsTheScreen) {
     pty_write(s.c, "\x1a");
     ASSERT_TRUE(await_stop(s.game, 10)) << "the game did not stop";
     ASSERT_TRUE(await_prompt(s, before));
-    if (behind) {
-        ASSERT_TRUE(run(s, "bg"));
-    }
     before = s.c.seen.size();
-    pty_resize(s.c, 30, 35);
-    ASSERT_TRUE(run(s, "echo resized"));
-    if (behind) {
-        ASSERT_TRUE(await_frames(s.c, 3, 10, s.c.seen.size())) << pty_excerpt(s.c);
-        EXPECT_EQ(s.c.seen.find(clear_screen, before), std::string::npos)
-            << "cleared the screen from behind the shell";
+    if (r.behind) {
+        ASSERT_TRUE(run(s, "bg"));
+        ASSERT_TRUE(await_stop(s.game, 10)) << "the game did not stop behind the shell";
     }
+    pty_resize(s.c, r.rows, r.columns);
+    ASSERT_TRUE(run(s, "echo resized"));
+    EXPECT_EQ(s.c.seen.find(clear_screen, before), std::string::npos)
+        << "cleared the screen from behind the shell";
     before = s.c.seen.size();
     pty_write(s.c, "fg\n");
     ASSERT_TRUE(await_game_mode(s.c, 10)) << "not in front again";
-    ASSERT_TRUE(await_frames(s.c, 4, 10, before)) << pty_excerpt(s.c);
     const std::string cleared = "\x1b[?25l" + clear_screen + "\x1b[1;1H";
-    std::size_t at = s.c.seen.find(cleared, before);
-    ASSERT_NE(at, std::string::npos) << "no clearing after the change of size";
-    EXPECT_EQ(s.c.seen.find(clear_screen, at + cleared.size()), std::string::npos)
-        << "cleared more than once";
+    if (r.line == nullptr) {
+        expect_cleared_once(s, before);
+    } else {
+        ASSERT_TRUE(pty_wait_for(s.c, cleared + r.line + "\r\n", 10, before)) << pty_excerpt(s.c);
+        EXPECT_TRUE(starts_cleared(s.c.seen, before)) << "drew before the line";
+    }
     kill(s.game, SIGTERM);
     EXPECT_TRUE(await_end(s.game, 10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, ShooterResizedAsAJobEndToEnd, ::testing::Bool(),
-                         [](const auto& row) {
-                             return std::string(row.param ? "behind_the_shell" : "stopped");
-                         });
+// The shell's terminal is 80 x 30 to begin with.
+const resized_job_case resized_job_cases[] = {
+    {"stopped", false, 26, 40, nullptr},
+    {"behind_the_shell", true, 26, 40, nullptr},
+    {"stopped_width_alone", false, 30, 29, "the window is 29x30; the game needs 30x26"},
+    {"behind_the_shell_width_alone", true, 30, 29, "the window is 29x30; the game needs 30x26"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ShooterResizedAsAJobEndToEnd, ::testing::ValuesIn(resized_job_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

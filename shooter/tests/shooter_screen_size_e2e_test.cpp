@@ -1,3 +1,6 @@
+#include "frames.h"
+#include "terminal_checks.h"
+
 #include "checks.h"
 #include "fdio.h"
 #include "process.h"
@@ -7,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -59,16 +64,38 @@ struct size_case {
     const char* locale;
     bool gbk_terminal; // through gbk_terminal, which shows the GBK texts as a GBK terminal does
     int columns, lines;
-    bool in_place; // else every frame scrolls the screen
+    const char* line; // drawn in place of the frame, which does not fit; nullptr where it does
 };
 
 void PrintTo(const size_case& s, std::ostream* os) {
     *os << s.name;
 }
 
+std::vector<std::string> rows_of(const std::string& screen) {
+    std::vector<std::string> rows;
+    for (std::size_t start = 0, end; (end = screen.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        rows.push_back(screen.substr(start, end - start));
+    return rows;
+}
+
+// The field of a whole frame from the top line down, and nothing else: its walls in the first
+// and the last of its 30 columns, its bottom border on line 20. Empty where there is none.
+std::string field_in_place(const std::vector<std::string>& rows) {
+    if (rows.size() < 20 || rows[19].rfind("~~~~~~~~~~", 0) != 0)
+        return "";
+    std::string field;
+    for (std::size_t i = 0; i < 20; ++i) {
+        if (rows[i].size() != 30 || (i < 19 && (rows[i].front() != '|' || rows[i].back() != '|')))
+            return "";
+        field += rows[i] + "\n";
+    }
+    return field;
+}
+
 class ShooterScreenSizeEndToEnd : public ::testing::TestWithParam<size_case> {};
 
-TEST_P(ShooterScreenSizeEndToEnd, TheFrameStaysInPlaceFromTheSmallestTerminalUp) {
+TEST_P(ShooterScreenSizeEndToEnd, TheFrameStaysInPlaceOrALineSaysWhyThereIsNone) {
     if (!native_run())
         GTEST_SKIP() << "needs a terminal";
     if (!tmux_installed())
@@ -83,51 +110,56 @@ TEST_P(ShooterScreenSizeEndToEnd, TheFrameStaysInPlaceFromTheSmallestTerminalUp)
     ASSERT_EQ(tmux.run("display-message -p '#{pane_width}x#{pane_height}'"),
               std::to_string(s.columns) + "x" + std::to_string(s.lines) + "\n");
 
-    // A second is 25 frames: one that scrolls shows at once.
-    const std::string first = tmux.run("capture-pane -p");
-    std::string scrolled = "0\n";
-    auto end = deadline_after(1);
-    while (remaining_ms(end) > 0 && scrolled == "0\n") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        scrolled = tmux.run("display-message -p '#{history_size}'");
-    }
-    const std::string last = tmux.run("capture-pane -p");
-    if (s.in_place) {
-        EXPECT_NE(first, last) << "the game is not drawing";
-        if (s.gbk_terminal || std::string(s.locale) == "C.UTF-8") {
-            EXPECT_NE(last.find("你的得分:"), std::string::npos) << "the texts cannot be read";
+    // Until the screen shows the line alone (its wrapped parts joined), or two frames in place,
+    // one after the other: a frame that scrolls never shows whole from the top line, and has put
+    // lines into the history by the time a second one has come.
+    std::string screen, first_field;
+    bool shown = false;
+    auto deadline = deadline_after(10);
+    while (!shown && remaining_ms(deadline) > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (s.line != nullptr) {
+            screen = tmux.run("capture-pane -p -J");
+            shown = screen == s.line + std::string("\n") + std::string(s.lines - 1, '\n') ||
+                    screen == s.line + std::string("\n") + std::string(s.lines - 2, '\n');
+            continue;
         }
-        EXPECT_EQ(scrolled, "0\n") << "lines scrolled off the top; the screen:\n" << last;
-        std::size_t border = 0;
-        for (int line = 1; line < 20; ++line)
-            border = last.find('\n', border) + 1;
-        EXPECT_EQ(last.compare(border, 10, "~~~~~~~~~~"), 0)
-            << "the bottom border is not on line 20; the screen:\n"
-            << last;
-    } else {
-        EXPECT_NE(scrolled, "0\n") << "expected the frame to scroll; the screen:\n" << last;
+        screen = tmux.run("capture-pane -p");
+        const std::string field = field_in_place(rows_of(screen));
+        if (first_field.empty())
+            first_field = field;
+        else
+            shown = !field.empty() && field != first_field;
+    }
+    EXPECT_TRUE(shown) << "the screen:\n" << screen;
+    EXPECT_EQ(tmux.run("display-message -p '#{history_size}'"), "0\n")
+        << "lines scrolled off the top; the screen:\n"
+        << screen;
+    if (s.line == nullptr && (s.gbk_terminal || std::string(s.locale) == "C.UTF-8")) {
+        EXPECT_NE(screen.find("你的得分:"), std::string::npos) << "the texts cannot be read";
     }
 }
 
 // tmux is a UTF-8 terminal. Outside a UTF-8 locale the texts are GBK bytes, which tmux cannot
-// show: the help line then takes fewer columns than where it can be read.
+// show: the help line then takes fewer columns than where it can be read. gbk_terminal runs the
+// game in a locale that names GBK, which need not be installed.
 // clang-format off
 const size_case size_cases[] = {
-    {"utf8_41x26",         "C.UTF-8", false, 41, 26, true},
-    {"utf8_40x27",         "C.UTF-8", false, 40, 27, true},
-    {"utf8_30x27",         "C.UTF-8", false, 30, 27, true},
-    {"utf8_41x25",         "C.UTF-8", false, 41, 25, false},
-    {"utf8_40x26",         "C.UTF-8", false, 40, 26, false},
-    {"utf8_30x26",         "C.UTF-8", false, 30, 26, false},
-    {"utf8_29x27",         "C.UTF-8", false, 29, 27, false},
-    {"gbk_terminal_41x26", "C",       true,  41, 26, true},
-    {"gbk_terminal_30x27", "C",       true,  30, 27, true},
-    {"gbk_terminal_41x25", "C",       true,  41, 25, false},
-    {"gbk_terminal_40x26", "C",       true,  40, 26, false},
-    {"gbk_terminal_30x26", "C",       true,  30, 26, false},
-    {"c_locale_30x26",     "C",       false, 30, 26, true},
-    {"c_locale_30x25",     "C",       false, 30, 25, false},
-    {"c_locale_29x26",     "C",       false, 29, 26, false},
+    {"utf8_41x26",         "C.UTF-8",   false, 41, 26, nullptr},
+    {"utf8_40x27",         "C.UTF-8",   false, 40, 27, nullptr},
+    {"utf8_30x27",         "C.UTF-8",   false, 30, 27, nullptr},
+    {"utf8_41x25",         "C.UTF-8",   false, 41, 25, "the window is 41x25; the game needs 41x26"},
+    {"utf8_40x26",         "C.UTF-8",   false, 40, 26, "the window is 40x26; the game needs 41x26"},
+    {"utf8_30x26",         "C.UTF-8",   false, 30, 26, "the window is 30x26; the game needs 41x26"},
+    {"utf8_29x27",         "C.UTF-8",   false, 29, 27, "the window is 29x27; the game needs 41x26"},
+    {"gbk_terminal_41x26", "zh_CN.GBK", true,  41, 26, nullptr},
+    {"gbk_terminal_30x27", "zh_CN.GBK", true,  30, 27, nullptr},
+    {"gbk_terminal_41x25", "zh_CN.GBK", true,  41, 25, "the window is 41x25; the game needs 41x26"},
+    {"gbk_terminal_40x26", "zh_CN.GBK", true,  40, 26, "the window is 40x26; the game needs 41x26"},
+    {"gbk_terminal_30x26", "zh_CN.GBK", true,  30, 26, "the window is 30x26; the game needs 41x26"},
+    {"c_locale_30x26",     "C",         false, 30, 26, nullptr},
+    {"c_locale_30x25",     "C",         false, 30, 25, "the window is 30x25; the game needs 30x26"},
+    {"c_locale_29x26",     "C",         false, 29, 26, "the window is 29x26; the game needs 30x26"},
 };
 // clang-format on
 
@@ -139,12 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShooterScreenSizeEndToEnd, ::testing::ValuesIn(s
 // earlier frames included; the frames after that must leave nothing of them. Text that stood on
 // the screen before the game stays beside and below the frames until then.
 std::vector<std::string> screen_rows(const tmux_server& tmux) {
-    std::vector<std::string> rows;
-    std::string screen = tmux.run("capture-pane -p");
-    for (std::size_t start = 0, end; (end = screen.find('\n', start)) != std::string::npos;
-         start = end + 1)
-        rows.push_back(screen.substr(start, end - start));
-    return rows;
+    return rows_of(tmux.run("capture-pane -p"));
 }
 
 std::string shown(const std::vector<std::string>& rows) {
@@ -222,5 +249,169 @@ TEST(ShooterResizeScreenEndToEnd, AResizeLeavesOnlyTheFrameOnTheScreen) {
         << "back at 80 columns " << rows_holding(rows, "你的得分") << " score lines; the screen:\n"
         << shown(rows);
 }
+
+// The same on a pseudo-terminal, byte for byte. The terminal has its size before the game
+// starts, as a window that opens at it; `env` is the game's own.
+pty_child start_at_size(const std::vector<std::string>& env, int lines, int columns,
+                        const std::string& after = "") {
+    std::vector<std::string> argv = {"bash", "-c",
+                                     "stty rows " + std::to_string(lines) + " cols " +
+                                         std::to_string(columns) + " && exec env \"$@\" \"$0\"" +
+                                         after,
+                                     program_path("shooter")};
+    argv.insert(argv.end(), env.begin(), env.end());
+    return pty_start_command(argv);
+}
+
+bool await_bytes_read(pid_t pid, long long more_than, double timeout_seconds) {
+    auto deadline = deadline_after(timeout_seconds);
+    while (bytes_read(pid) <= more_than) {
+        if (remaining_ms(deadline) == 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+struct small_case {
+    const char* name;
+    std::vector<std::string> env;
+    int lines, columns;
+    const char* needs; // the size the line names
+};
+
+void PrintTo(const small_case& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class ShooterSmallTerminalEndToEnd : public ::testing::TestWithParam<small_case> {};
+
+// The line as the terminal gets it.
+std::string size_line(int columns, int lines, const std::string& needs) {
+    return "the window is " + std::to_string(columns) + "x" + std::to_string(lines) +
+           "; the game needs " + needs + "\r\n";
+}
+
+// On a cleared screen, the line, once; the game plays on unseen, keys included, and each change
+// of size draws the line again, until the frame fits and comes back on a cleared screen. Ctrl-C
+// ends it there as anywhere.
+TEST_P(ShooterSmallTerminalEndToEnd, ALineSaysTheSizeNeededAndTheGamePlaysOn) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    const small_case& t = GetParam();
+    pty_child c = start_at_size(t.env, t.lines, t.columns);
+    const std::string cleared = "\x1b[?25l\x1b[2J\x1b[1;1H";
+    const std::string first = cleared + size_line(t.columns, t.lines, t.needs);
+    ASSERT_TRUE(pty_wait_for(c, first, 10)) << pty_excerpt(c);
+    EXPECT_EQ(c.seen.find(first), 0u) << "the line is the first output";
+
+    // The key is taken while nothing is drawn, and a frame later still nothing is.
+    long long read_before = bytes_read(c.pid());
+    ASSERT_GE(read_before, 0) << "cannot tell what the game reads";
+    pty_write(c, "d");
+    ASSERT_TRUE(await_bytes_read(c.pid(), read_before, 10)) << "the game took no key";
+    ASSERT_TRUE(await_sleep(c.pid(), 10));
+    pty_resize(c, 20, 20);
+    const std::string second = cleared + size_line(20, 20, t.needs);
+    ASSERT_TRUE(pty_wait_for(c, second, 10, first.size())) << pty_excerpt(c);
+    EXPECT_EQ(c.seen.substr(0, first.size() + second.size()), first + second)
+        << "the line was drawn again with no change of size";
+    // The size there and back: the same line, drawn again since the terminal rewrapped.
+    kill(c.pid(), SIGWINCH);
+    ASSERT_TRUE(pty_wait_for(c, second, 10, first.size() + second.size())) << pty_excerpt(c);
+
+    std::size_t from = first.size() + 2 * second.size();
+    pty_resize(c, 30, 80);
+    ASSERT_TRUE(await_frames(c, 3, 10, from)) << pty_excerpt(c);
+    EXPECT_EQ(c.seen.find(cleared, from), from)
+        << "the first frame does not start on a cleared screen: " << c.seen.substr(from, 100);
+    EXPECT_EQ(c.seen.find("\x1b[2J", from + cleared.size()), std::string::npos)
+        << "cleared more than once";
+    std::vector<int> columns = plane_columns(c.seen, from);
+    ASSERT_FALSE(columns.empty());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        EXPECT_EQ(columns[i], 16) << "frame " << i << " after the frames came back";
+
+    from = c.seen.size();
+    pty_resize(c, 24, 80);
+    ASSERT_TRUE(pty_wait_for(c, cleared + size_line(80, 24, t.needs), 10, from)) << pty_excerpt(c);
+    pty_write(c, "\x03");
+    int status = pty_finish(c, 10);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    expect_same_settings(pty_settings(c), fresh_terminal_settings());
+    EXPECT_TRUE(ends_with(c.seen, show_cursor)) << "the cursor was left hidden";
+}
+
+// The size the line names follows the locale: 41 x 26 wherever the Chinese texts can be read,
+// 30 x 26 where they cannot.
+// clang-format off
+const small_case small_cases[] = {
+    {"c_locale_80x24",    {"LC_ALL=C", "TERM=xterm"},             24, 80, "30x26"},
+    {"c_locale_30x25",    {"LC_ALL=C", "TERM=xterm"},             25, 30, "30x26"},
+    {"c_locale_29x26",    {"LC_ALL=C", "TERM=xterm"},             26, 29, "30x26"},
+    {"utf8_80x25",        {"LC_ALL=C.UTF-8", "TERM=xterm"},       25, 80, "41x26"},
+    {"utf8_40x26",        {"LC_ALL=C.UTF-8", "TERM=xterm"},       26, 40, "41x26"},
+    {"utf8_29x27",        {"LC_ALL=C.UTF-8", "TERM=xterm"},       27, 29, "41x26"},
+    {"gbk_40x26",         {"LC_ALL=zh_CN.GBK", "TERM=xterm"},     26, 40, "41x26"},
+    {"gb18030_40x26",     {"LC_ALL=zh_CN.GB18030", "TERM=xterm"}, 26, 40, "41x26"},
+    {"gb2312_40x26",      {"LC_ALL=zh_CN.gb2312", "TERM=xterm"},  26, 40, "41x26"},
+    {"latin1_40x25",      {"LC_ALL=en_GB.ISO-8859-1", "TERM=xterm"}, 25, 40, "30x26"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShooterSmallTerminalEndToEnd, ::testing::ValuesIn(small_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Where the frame fits, where the size is not known (0 x 0), and wherever the frames do not
+// place the cursor, the game draws as ever, from its first byte.
+struct fitting_case {
+    const char* name;
+    std::vector<std::string> env;
+    int lines, columns;
+    const char* after; // after the game on its shell line: a pipe
+    enum { placed_gbk, placed_utf8, plain } frames;
+};
+
+void PrintTo(const fitting_case& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class ShooterFittingTerminalEndToEnd : public ::testing::TestWithParam<fitting_case> {};
+
+TEST_P(ShooterFittingTerminalEndToEnd, TheFramesAreDrawnAsEver) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    const fitting_case& f = GetParam();
+    pty_child c = start_at_size(f.env, f.lines, f.columns, f.after);
+    if (f.frames == fitting_case::plain) {
+        const std::string two_frames =
+            with_crlf(frame_of({10, 15, 2, 14, 0, 0, 0}) + frame_of({10, 15, 3, 14, 0, 0, 0}));
+        ASSERT_TRUE(pty_wait_for(c, two_frames, 10)) << pty_excerpt(c);
+        EXPECT_EQ(c.seen.find(two_frames), 0u) << pty_excerpt(c);
+    } else {
+        EXPECT_EQ(await_first_frame(c, 10),
+                  first_terminal_frame(f.frames == fitting_case::placed_utf8));
+    }
+    kill(c.pid(), SIGTERM);
+    pty_finish(c, 10);
+}
+
+// clang-format off
+const fitting_case fitting_cases[] = {
+    {"c_locale_30x26",   {"LC_ALL=C", "TERM=xterm"},         26, 30, "", fitting_case::placed_gbk},
+    {"utf8_41x26",       {"LC_ALL=C.UTF-8", "TERM=xterm"},   26, 41, "", fitting_case::placed_utf8},
+    {"utf8_30x27",       {"LC_ALL=C.UTF-8", "TERM=xterm"},   27, 30, "", fitting_case::placed_utf8},
+    {"gbk_41x26",        {"LC_ALL=zh_CN.GBK", "TERM=xterm"}, 26, 41, "", fitting_case::placed_gbk},
+    {"gbk_30x27",        {"LC_ALL=zh_CN.GBK", "TERM=xterm"}, 27, 30, "", fitting_case::placed_gbk},
+    {"size_unknown_0x0", {"LC_ALL=C", "TERM=xterm"},         0,  0,  "", fitting_case::placed_gbk},
+    {"lines_unknown_80x0", {"LC_ALL=C", "TERM=xterm"},       0,  80, "", fitting_case::placed_gbk},
+    {"dumb_80x24",       {"LC_ALL=C", "TERM=dumb"},          24, 80, "", fitting_case::plain},
+    {"pipe_80x24",       {"LC_ALL=C", "TERM=xterm"},         24, 80, " | cat", fitting_case::plain},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShooterFittingTerminalEndToEnd, ::testing::ValuesIn(fitting_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

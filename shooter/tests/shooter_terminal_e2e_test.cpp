@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -549,14 +550,10 @@ TEST_P(ShooterResizeEndToEnd, TheNextFrameClearsTheScreenOnce) {
             << "after the change to " << columns << " columns";
     }
     // There and back within one frame: the size is as before, but the terminal has rewrapped
-    // twice, and only the signal tells. The game is held stopped meanwhile, so that no frame
-    // can begin between the two, however busy the machine; the signal waits for it.
+    // twice, and only the signal tells. It is sent by hand, with no change of size at all, so
+    // that no frame can begin between the two changes however busy the machine.
     std::size_t before = c.seen.size();
-    kill(-c.pid(), SIGSTOP);
-    ASSERT_TRUE(await_stop(c.pid(), 10)) << "the game did not stop";
-    pty_resize(c, 30, 35);
-    pty_resize(c, 30, 80);
-    kill(-c.pid(), SIGCONT);
+    kill(-c.pid(), SIGWINCH);
     if (r.clears) {
         ASSERT_TRUE(pty_wait_for(c, clear_then_home, 10, before)) << pty_excerpt(c);
     }
@@ -581,5 +578,36 @@ const resize_case resize_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, ShooterResizeEndToEnd, ::testing::ValuesIn(resize_cases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The frames sent to a terminal that is not the game's own, as `shooter > /dev/pts/N` sends them
+// to another window while the keys come from this one. A change of that terminal's size signals
+// the job in front there, never the game, which finds it by the size itself: here a change of
+// the width alone.
+TEST(ShooterOtherTerminalResizeEndToEnd, TheChangeIsFoundByTheSizeItself) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a pseudo-terminal";
+    pty_child screen = pty_start_command({"sleep", "60"});
+    const char* screen_path = ptsname(screen.master());
+    ASSERT_NE(screen_path, nullptr);
+    pty_child c =
+        pty_start_command({"env", "LC_ALL=C", "TERM=xterm", "bash", "-c",
+                           "exec \"$0\" >" + std::string(screen_path), program_path("shooter")});
+    const std::string score = "\xc4\xe3\xb5\xc4\xb5\xc3\xb7\xd6:";
+    ASSERT_TRUE(pty_wait_for(screen, score, 10)) << pty_excerpt(c);
+    ASSERT_TRUE(pty_wait_for(screen, score, 10, screen.seen.find(score) + 1)) << pty_excerpt(c);
+    EXPECT_EQ(screen.seen.find("\x1b[2J"), std::string::npos) << "cleared with no change of size";
+    std::size_t before = screen.seen.size();
+    pty_resize(screen, 30, 35);
+    ASSERT_TRUE(pty_wait_for(screen, "\x1b[?25l\x1b[2J\x1b[1;1H", 10, before))
+        << pty_excerpt(screen);
+    std::size_t from = screen.seen.size();
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(pty_wait_for(screen, score, 10, from)) << pty_excerpt(screen);
+        from = screen.seen.find(score, from) + 1;
+    }
+    EXPECT_EQ(count_of(screen.seen, "\x1b[2J", before), 1u);
+    kill(c.pid(), SIGTERM);
+    pty_finish(c, 10);
+}
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 const char* const game_programs[2] = {"shooter", "shooter2"};
 
 const char hide_and_home[] = "\x1b[?25l\x1b[1;1H";
@@ -91,7 +93,7 @@ int plane_column(const std::string& frame) {
 
 std::vector<int> plane_columns(const std::string& seen, std::size_t from) {
     std::vector<int> columns;
-    const std::string start = hide_and_home;
+    const std::string start = "\x1b[1;1H"; // home: the start of every frame, cleared or not
     for (std::size_t at = seen.find(start, from); at != std::string::npos;) {
         std::size_t next = seen.find(start, at + 1);
         std::size_t size = next == std::string::npos ? std::string::npos : next - at - start.size();
@@ -107,4 +109,16 @@ std::vector<int> plane_columns(const std::string& seen, std::size_t from) {
 
 bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+long long bytes_read(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string name; io >> name;) {
+        long long value = -1;
+        if (!(io >> value))
+            return -1;
+        if (name == "rchar:")
+            return value;
+    }
+    return -1;
 }

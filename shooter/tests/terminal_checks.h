@@ -9,6 +9,7 @@
 #include "text.h"
 
 #include <string>
+#include <sys/types.h>
 #include <termios.h>
 #include <tuple>
 #include <vector>
@@ -58,3 +59,7 @@ std::string wing_row(int column);
 std::vector<int> plane_columns(const std::string& seen, std::size_t from);
 
 bool ends_with(const std::string& s, const std::string& tail);
+
+// How many bytes process `pid` has read so far, from its terminal or anywhere else; -1 when it
+// cannot be told. Linux only.
+long long bytes_read(pid_t pid);
