@@ -41,12 +41,14 @@ int take(long count) {
     return 0;
 }
 
-// Takes the first `count` bytes as take() does, then tells without waiting whether standard
-// input has ended, holds more, or is open and empty.
-int take_then_tell(long count) {
+// Takes the first `count` bytes as take() does, then tells whether standard input has ended or
+// holds more; or, with `wait` false, tells at once whether it is open and empty, which only an
+// input held open can say for sure: another may not have been closed yet.
+int take_then_tell(long count, bool wait) {
     take(count);
     std::cout << '|';
-    fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    if (!wait)
+        fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
     char c;
     ssize_t n = read(STDIN_FILENO, &c, 1);
     std::cout << (n == 0 ? "ended" : n > 0 ? "more" : errno == EAGAIN ? "open" : "error") << "\n";
@@ -103,8 +105,8 @@ int main(int argc, char* argv[]) {
         return describe_input();
     if (mode == "env")
         return list_probe_variables();
-    if (mode.rfind("tell", 0) == 0)
-        return take_then_tell(std::atol(mode.c_str() + 4));
+    if (mode.rfind("tell", 0) == 0 || mode.rfind("peek", 0) == 0)
+        return take_then_tell(std::atol(mode.c_str() + 4), mode[0] == 't');
     if (mode.rfind("take", 0) == 0)
         return take(std::atol(mode.c_str() + 4));
     if (mode == "sigpipe") {

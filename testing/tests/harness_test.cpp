@@ -273,13 +273,13 @@ TEST(HarnessRunProgram, ClosesStandardOutputBeforeTheChildStarts) {
 TEST(HarnessRunProgram, HoldsStandardInputOpenAfterTheInputWhenAsked) {
     const struct {
         run_options options;
-        const char* mode; // how many bytes the probe takes before it tells
+        const char* mode; // how many bytes the probe takes before it tells, or peeks
         const char* seen;
     } cases[] = {
         {with_input("abcd"), "tell3", "abc|more\n"},
         {with_input("abc"), "tell3", "abc|ended\n"},
-        {input_held_open("abc"), "tell3", "abc|open\n"},
-        {input_held_open(), "tell0", "|open\n"},
+        {input_held_open("abc"), "peek3", "abc|open\n"},
+        {input_held_open(), "peek0", "|open\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seen);
