@@ -126,7 +126,10 @@ void take_terminal() {
     // would come out as a staircase.
     game.c_lflag |= ISIG;
     game.c_oflag |= OPOST | ONLCR;
-    game.c_cc[VMIN] = 1;
+    // A read takes what is there and never waits (VMIN 0): a Ctrl-C or Ctrl-Z typed after the
+    // look that found keys empties the input, and a read that waited would hold the game, its
+    // signals held off, until the next key.
+    game.c_cc[VMIN] = 0;
     game.c_cc[VTIME] = 0;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &game) != 0)
         return;
@@ -371,20 +374,31 @@ bool console_write_frame(const std::string& frame) {
 
 namespace {
 
-bool input_waiting() {
+// What standard input has at once: POLLIN, POLLHUP once a terminal has hung up, or 0.
+short input_events() {
     struct pollfd in {};
     in.fd = STDIN_FILENO;
     in.events = POLLIN;
-    return poll(&in, 1, 0) > 0;
+    return poll(&in, 1, 0) > 0 ? in.revents : 0;
+}
+
+bool input_waiting() {
+    return input_events() != 0;
 }
 
 // Empties the terminal's input into the key queue, never waiting: the terminal is asked before
 // each read. A bound on the reads keeps the frame short however fast the bytes come.
 void collect_typed_keys() {
     unsigned char chunk[4096];
-    for (int reads = 0; reads < 16 && !typing_ended && input_waiting(); ++reads) {
+    for (int reads = 0; reads < 16 && !typing_ended; ++reads) {
+        short events = input_events();
+        if (events == 0)
+            return;
         ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
+        // Nothing after all, as a read in game mode may find: the end only where it hung up.
+        if (n == 0 && (events & POLLHUP) == 0)
             return;
         if (n <= 0) {
             typing_ended = true;
