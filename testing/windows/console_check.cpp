@@ -11,10 +11,11 @@
 //                                            column FROM (counted from 1) when given
 //   console_check prompt PROGRAM.exe         the tree tool: the prompt right, typing lands after
 //                                            it
+//   console_check pace PROGRAM.exe           the game: its frames a second, for the benchmark
 //
 // One line per check on standard output, then a last line saying whether all passed; status 0
 // when all passed, 1 when one failed, 2 when no console of PROGRAM could be reached. Every wait
-// has a deadline.
+// has a deadline. The pace is a measure, not a check: it passes once a frame has been drawn.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -305,11 +306,16 @@ struct code_page {
 
 const code_page code_pages[] = {{936, "code page 936"}, {65001, "UTF-8"}, {437, "code page 437"}};
 
+bool await_first_frame() {
+    if (wait_for_row(field_rows - 1, border, start_deadline_ms))
+        return true;
+    report(false, "no frame drawn: the field's bottom border never showed");
+    return false;
+}
+
 void check_frames() {
-    if (!wait_for_row(field_rows - 1, border, start_deadline_ms)) {
-        report(false, "no frame drawn: the field's bottom border never showed");
+    if (!await_first_frame())
         return;
-    }
     double pace = frames_per_second();
     char line[120];
     std::snprintf(line, sizeof line, "%.1f frames a second, at least %.0f wanted", pace,
@@ -355,13 +361,6 @@ void expect_three_moves_left(int from, DWORD ms, const std::string& how) {
                " to " + std::to_string(at) + ", wanted " + std::to_string(from - 3));
 }
 
-bool await_first_frame() {
-    if (wait_for_row(field_rows - 1, border, start_deadline_ms))
-        return true;
-    report(false, "no frame drawn: the field's bottom border never showed");
-    return false;
-}
-
 void check_keys() {
     if (!await_first_frame())
         return;
@@ -394,6 +393,14 @@ void check_prompt() {
     type_keys(L"\r");
 }
 
+void measure_pace() {
+    if (!await_first_frame())
+        return;
+    char line[80];
+    std::snprintf(line, sizeof line, "%.1f frames a second", frames_per_second());
+    report(true, line);
+}
+
 struct command {
     const char* name;
     void (*run)();
@@ -403,6 +410,7 @@ const command commands[] = {
     {"frames", check_frames},
     {"keys", check_keys},
     {"prompt", check_prompt},
+    {"pace", measure_pace},
 };
 
 } // namespace
@@ -425,7 +433,7 @@ int main(int argc, char** argv) {
         finish();
         return failures == 0 ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: console_check frames|keys|prompt PROGRAM.exe\n"
+    std::fprintf(stderr, "usage: console_check frames|keys|prompt|pace PROGRAM.exe\n"
                          "       console_check keys PROGRAM.exe FROM\n");
     return 2;
 }
