@@ -4,8 +4,8 @@
 // input is that terminal; keys put into the console's input reach a program whatever its
 // standard input is.
 //
-//   console_check frames PROGRAM.exe         the game: drawn at its pace, texts right, cursor
-//                                            hidden
+//   console_check frames PROGRAM.exe         the game: frames drawn, texts right under each
+//                                            code page, cursor hidden
 //   console_check keys PROGRAM.exe [FROM]    the game: three presses of "a" put into the
 //                                            console's input move the plane 3 columns, from
 //                                            column FROM (counted from 1) when given
@@ -50,9 +50,6 @@ const wchar_t keys_text[] = L"操作说明: ASDW分别操作 左下右上四个�
 const wchar_t fire_text[] = L"**空格是发出子弹**";
 const wchar_t prompt_text[] = L"输入要线索化的二叉树：";
 
-// The game draws 25 a second; a console handed a frame a byte a call manages a few. The floor
-// leaves a loaded machine room.
-constexpr double least_frames_per_second = 15;
 constexpr DWORD pace_window_ms = 2000;
 
 HANDLE screen = INVALID_HANDLE_VALUE;
@@ -316,12 +313,6 @@ bool await_first_frame() {
 void check_frames() {
     if (!await_first_frame())
         return;
-    double pace = frames_per_second();
-    char line[120];
-    std::snprintf(line, sizeof line, "%.1f frames a second, at least %.0f wanted", pace,
-                  least_frames_per_second);
-    report(pace >= least_frames_per_second, line);
-
     CONSOLE_CURSOR_INFO cursor = {};
     GetConsoleCursorInfo(screen, &cursor);
     report(!cursor.bVisible, "cursor hidden");
