@@ -4,12 +4,13 @@
 say() { printf '%s\n' "$*"; }
 
 # build_bench BUILD_DIR TARGET...: the programs and their references come out of one build, with
-# one compiler and its flags.
+# one compiler and its flags; `bench_options` adds to its configure (a cross build's toolchain).
+bench_options=()
 build_bench() {
     local build=$1
     shift
     cmake -S "$(dirname "${BASH_SOURCE[0]}")/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_TESTING=OFF -DSUITE_BENCH=ON >/dev/null
+        -DBUILD_TESTING=OFF -DSUITE_BENCH=ON "${bench_options[@]}" >/dev/null
     cmake --build "$build" --target "$@" >/dev/null
 }
 

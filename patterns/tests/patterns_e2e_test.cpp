@@ -1,4 +1,5 @@
 #include "checks.h"
+#include "hostile.h"
 #include "pty.h"
 #include "text.h"
 
@@ -144,88 +145,27 @@ TEST(PatternsEndToEnd, EndsAtACountBeyondAnInt) {
     }
 }
 
-constexpr unsigned long long mib = 1ULL << 20;
-// Several times what the programs need, and less than any of the long inputs below would take.
-constexpr unsigned long long cap = 32 * mib;
-
-// What a hostile user gives in place of counts, or does to the output.
-struct hostile_case {
-    const char* why;
-    run_options options;
-    std::string pyramid; // what hashpyramid writes
-    std::string steps;   // what hashsteps writes
-    const char* err;     // the line on standard error after "PROGRAM: ", or null for none
-    const char* reason;  // the system's reason for the failure at the end of that line, or ""
-    double seconds = 10; // the run's deadline
-};
-
 const std::string steps3 = " # # # \n  # # \n   # \n";
-const char utf16_message[] = "input is UTF-16; save it as plain text (ANSI or UTF-8)";
 
-// Built when the test runs, not when the executable starts: some inputs are large.
-std::vector<hostile_case> hostile_cases() {
-    // Far beyond the cap: read whole, any of these words could not be held.
-    const std::size_t huge = 48 * mib;
-    return {
-        {"NUL bytes without end", capped(cap, input_from_file("/dev/zero")), "", "",
-         "not a number: \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00...", ""},
-        {"a long word after a count",
-         with_input("3 " + std::string(huge, 'x') + " 1\n", capped(cap)), pyramid3, steps3,
-         "not a number: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...", ""},
-        {"a long run of digits after a count",
-         with_input("3 " + std::string(huge, '1') + " 1\n", capped(cap)), pyramid3, steps3,
-         "not a number: 1111111111111111111111111111111111111111...", ""},
-        {"a long run of white space before a count",
-         with_input(std::string(huge, ' ') + "\n3\n", capped(cap)), pyramid3, steps3, nullptr, ""},
-        // Text saved as UTF-16: a zero byte beside every digit.
-        {"UTF-16, low byte first", with_input(as_utf16("+3\n")), "", "", utf16_message, ""},
-        {"UTF-16, high byte first", with_input(as_utf16("+3\n", false)), "", "", utf16_message, ""},
-        {"a directory", input_from_file("/"), "", "",
-         "read error on standard input: ", "Is a directory"},
-        {"no standard input", input_closed(), "", "",
-         "read error on standard input: ", "Bad file descriptor"},
-        // The first five bytes arrive, then the reader is gone.
-        {"output closed early, SIGPIPE ignored, counts without end",
-         output_closed_after(5, endless_input("3\n")), blanks(5), " # # ",
-         "write error on standard output: ", "Broken pipe"},
-        {"a full disk, counts without end", output_to_file("/dev/full", endless_input("1\n")), "",
-         "", "write error on standard output: ", "No space left on device"},
-        // Billions of rows: only noticing the failed output ends the figure in time.
-        {"the largest count, output closed early, SIGPIPE ignored",
-         output_closed_after(5, with_input("2147483647\n")), blanks(5), " # # ",
-         "write error on standard output: ", "Broken pipe", 5},
-        // Pipes that another process left non-blocking: the program waits for them.
-        {"output non-blocking and full, its reader slow", nonblocking_output(with_input("3\n")),
-         pyramid3, steps3, nullptr, ""},
-        {"input non-blocking, the count late", late_nonblocking_input("3\n"), pyramid3, steps3,
-         nullptr, ""},
-        // The fourth allocation, after standard output's two and the figure's marks, is its
-        // blanks: a figure takes all it needs before its first row, and nothing after.
-        {"an allocation fails as the first figure begins",
-         failing_allocation(4, with_input("3 2\n")), "", "", "memory exhausted", ""},
-    };
-}
-
-// Each ends at once with its one line and status 1, keeping what was written before; or, given
-// a count at last, draws it and ends with the input.
+// The rows every program that reads numbers meets, and the figures' own: a long run of blanks,
+// the largest count, and the allocation of a figure's runs.
 TEST(PatternsEndToEnd, AnswersAHostileUserAndStaysBounded) {
-    for (const hostile_case& c : hostile_cases()) {
-        if (!can_be_made_here(c.options))
-            continue;
-        for (const char* program : {"hashpyramid", "hashsteps"}) {
-            SCOPED_TRACE(std::string(program) + ": " + c.why);
-            run_options o = c.options;
-            o.timeout_seconds = c.seconds;
-            run_result r = run_program(program, o);
-            const std::string& out = std::string(program) == "hashsteps" ? c.steps : c.pyramid;
-            if (c.err == nullptr) {
-                expect_output(r, out, 0);
-                EXPECT_EQ(r.err, "");
-            } else {
-                expect_error_with_reason(r, out, std::string(program) + ": " + c.err, c.reason);
-            }
-        }
-    }
+    const std::vector<std::string> threes = {pyramid3, steps3};
+    const std::vector<std::string> first_five = {blanks(5), " # # "};
+    const std::vector<std::string> nothing = {"", ""};
+    std::vector<hostile_case> cases = shared_hostile_cases(threes);
+    cases.push_back({"a long run of white space before a count",
+                     with_input(std::string(hostile_huge, ' ') + "\n3\n", capped(hostile_cap)),
+                     threes, nullptr, ""});
+    // Billions of rows: only noticing the failed output ends the figure in time.
+    cases.push_back({"the largest count, output closed early, SIGPIPE ignored",
+                     output_closed_after(5, with_input("2147483647\n")), first_five,
+                     "write error on standard output: ", "Broken pipe", 5});
+    // The fourth allocation, after standard output's two and the figure's marks, is its blanks:
+    // a figure takes all it needs before its first row, and nothing after.
+    cases.push_back({"an allocation fails as the first figure begins",
+                     failing_allocation(4, with_input("3 2\n")), nothing, "memory exhausted", ""});
+    expect_hostile_answers({"hashpyramid", "hashsteps"}, cases);
 }
 
 // From row 59 on, the field of 60 - i places is no wider than the mark: the rows start in column
@@ -257,7 +197,7 @@ TEST(PatternsEndToEnd, LargestCountStartsFigure) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
-        run_options o = capped(cap);
+        run_options o = capped(hostile_cap);
         o.input = "2147483647\n";
         o.stop_after = 4096;
         o.timeout_seconds = 20;

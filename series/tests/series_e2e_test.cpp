@@ -1,4 +1,5 @@
 #include "checks.h"
+#include "hostile.h"
 #include "pty.h"
 #include "text.h"
 
@@ -117,89 +118,26 @@ TEST(SeriesEndToEnd, StopsAtTheFirstNumberBeyondADouble) {
     }
 }
 
-constexpr unsigned long long mib = 1ULL << 20;
-// Several times what the programs need, and less than any of the long inputs below would take.
-constexpr unsigned long long cap = 32 * mib;
-
-// What a hostile user gives in place of numbers, or does to the output.
-struct hostile_case {
-    const char* why;
-    run_options options;
-    std::string pretest;
-    std::string posttest;
-    const char* err;    // the line on standard error after "PROGRAM: ", or null for none
-    const char* reason; // the system's reason for the failure at the end of that line, or ""
-};
-
-const char utf16_message[] = "input is UTF-16; save it as plain text (ANSI or UTF-8)";
-
-// Built when the test runs, not when the executable starts: some inputs are large.
-std::vector<hostile_case> hostile_cases() {
-    // Far beyond the cap: read whole, any of these words could not be held.
-    const std::size_t huge = 48 * mib;
-    return {
-        {"NUL bytes without end", capped(cap, input_from_file("/dev/zero")), "", "",
-         "not a number: \\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00...", ""},
-        {"a long word after a number",
-         with_input("3 " + std::string(huge, 'x') + " 1\n", capped(cap)), "1.9502129\n19",
-         "1.9502129\n", "not a number: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...", ""},
-        {"a long run of digits after a number",
-         with_input("3 " + std::string(huge, '1') + " 1\n", capped(cap)), "1.9502129\n19",
-         "1.9502129\n", "not a number: 1111111111111111111111111111111111111111...", ""},
-        {"a number too long to be one", with_input("3 " + std::string(2000, '0') + "1\n"),
-         "1.9502129\n19", "1.9502129\n",
-         "not a number: 0000000000000000000000000000000000000000...", ""},
-        {"the longest number, then another", with_input(std::string(1023, '0') + "1 2\n"),
-         "1.6321206\n121.8646647\n16", "1.6321206\n1.8646647\n", nullptr, ""},
-        {"a long run of white space before a number",
-         with_input(std::string(huge, '\n') + "3\n", capped(cap)), "1.9502129\n19", "1.9502129\n",
-         nullptr, ""},
-        // Text saved as UTF-16: a zero byte beside every digit.
-        {"UTF-16, low byte first", with_input(as_utf16("-1\n")), "", "", utf16_message, ""},
-        {"UTF-16, high byte first", with_input(as_utf16("-1\n", false)), "", "", utf16_message, ""},
-        {"a directory", input_from_file("/"), "", "",
-         "read error on standard input: ", "Is a directory"},
-        {"no standard input", input_closed(), "", "",
-         "read error on standard input: ", "Bad file descriptor"},
-        // The first five bytes arrive, then the reader is gone.
-        {"output closed early, SIGPIPE ignored, numbers without end",
-         output_closed_after(5, endless_input("3\n")), "1.950", "1.950",
-         "write error on standard output: ", "Broken pipe"},
-        {"a full disk, numbers without end", output_to_file("/dev/full", endless_input("1\n")), "",
-         "", "write error on standard output: ", "No space left on device"},
-        // Pipes that another process left non-blocking: the program waits for them.
-        {"output non-blocking and full, its reader slow", nonblocking_output(with_input("3\n")),
-         "1.9502129\n19", "1.9502129\n", nullptr, ""},
-        {"input non-blocking, the number late", late_nonblocking_input("3\n"), "1.9502129\n19",
-         "1.9502129\n", nullptr, ""},
-        // The fourth allocation, after standard output's two and the first number's, is the
-        // second number's, inside the stream that reads it.
-        {"an allocation fails in the read of a number", failing_allocation(4, with_input("3 1\n")),
-         "1.9502129\n19", "1.9502129\n", "memory exhausted", ""},
-    };
-}
-
-// Each ends at once with its one line and status 1, keeping what was written before; or, given
-// a number at last, answers it and ends with the input.
+// The rows every program that reads numbers meets, and the series' own: the longest number and
+// one longer, a long run of line ends, and the allocation inside a number's read.
 TEST(SeriesEndToEnd, AnswersAHostileUserAndStaysBounded) {
-    for (const hostile_case& c : hostile_cases()) {
-        if (!can_be_made_here(c.options))
-            continue;
-        for (const char* program : {"series-pretest", "series-posttest"}) {
-            SCOPED_TRACE(std::string(program) + ": " + c.why);
-            run_options o = c.options;
-            o.timeout_seconds = 10;
-            run_result r = run_program(program, o);
-            const std::string& out =
-                std::string(program) == "series-pretest" ? c.pretest : c.posttest;
-            if (c.err == nullptr) {
-                expect_output(r, out, 0);
-                EXPECT_EQ(r.err, "");
-            } else {
-                expect_error_with_reason(r, out, std::string(program) + ": " + c.err, c.reason);
-            }
-        }
-    }
+    const std::vector<std::string> threes = {"1.9502129\n19", "1.9502129\n"};
+    const std::vector<std::string> one_two = {"1.6321206\n121.8646647\n16",
+                                              "1.6321206\n1.8646647\n"};
+    std::vector<hostile_case> cases = shared_hostile_cases(threes);
+    cases.push_back({"a number too long to be one",
+                     with_input("3 " + std::string(2000, '0') + "1\n"), threes,
+                     "not a number: 0000000000000000000000000000000000000000...", ""});
+    cases.push_back({"the longest number, then another",
+                     with_input(std::string(1023, '0') + "1 2\n"), one_two, nullptr, ""});
+    cases.push_back({"a long run of white space before a number",
+                     with_input(std::string(hostile_huge, '\n') + "3\n", capped(hostile_cap)),
+                     threes, nullptr, ""});
+    // The fourth allocation, after standard output's two and the first number's, is the second
+    // number's, inside the stream that reads it.
+    cases.push_back({"an allocation fails in the read of a number",
+                     failing_allocation(4, with_input("3 1\n")), threes, "memory exhausted", ""});
+    expect_hostile_answers({"series-pretest", "series-posttest"}, cases);
 }
 
 TEST(SeriesEndToEnd, EndsAtOnceForATermBeyondTheDoubleRange) {

@@ -4,17 +4,18 @@
 // input is that terminal; keys put into the console's input reach a program whatever its
 // standard input is.
 //
-//   console_check frames PROGRAM.exe         the game: drawn at its pace, texts right, cursor
-//                                            hidden
+//   console_check frames PROGRAM.exe         the game: frames drawn, texts right under each
+//                                            code page, cursor hidden
 //   console_check keys PROGRAM.exe [FROM]    the game: three presses of "a" put into the
 //                                            console's input move the plane 3 columns, from
 //                                            column FROM (counted from 1) when given
 //   console_check prompt PROGRAM.exe         the tree tool: the prompt right, typing lands after
 //                                            it
+//   console_check pace PROGRAM.exe           the game: its frames a second, for the benchmark
 //
 // One line per check on standard output, then a last line saying whether all passed; status 0
 // when all passed, 1 when one failed, 2 when no console of PROGRAM could be reached. Every wait
-// has a deadline.
+// has a deadline. The pace is a measure, not a check: it passes once a frame has been drawn.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -49,9 +50,6 @@ const wchar_t keys_text[] = L"操作说明: ASDW分别操作 左下右上四个�
 const wchar_t fire_text[] = L"**空格是发出子弹**";
 const wchar_t prompt_text[] = L"输入要线索化的二叉树：";
 
-// The game draws 25 a second; a console handed a frame a byte a call manages a few. The floor
-// leaves a loaded machine room.
-constexpr double least_frames_per_second = 15;
 constexpr DWORD pace_window_ms = 2000;
 
 HANDLE screen = INVALID_HANDLE_VALUE;
@@ -305,17 +303,16 @@ struct code_page {
 
 const code_page code_pages[] = {{936, "code page 936"}, {65001, "UTF-8"}, {437, "code page 437"}};
 
-void check_frames() {
-    if (!wait_for_row(field_rows - 1, border, start_deadline_ms)) {
-        report(false, "no frame drawn: the field's bottom border never showed");
-        return;
-    }
-    double pace = frames_per_second();
-    char line[120];
-    std::snprintf(line, sizeof line, "%.1f frames a second, at least %.0f wanted", pace,
-                  least_frames_per_second);
-    report(pace >= least_frames_per_second, line);
+bool await_first_frame() {
+    if (wait_for_row(field_rows - 1, border, start_deadline_ms))
+        return true;
+    report(false, "no frame drawn: the field's bottom border never showed");
+    return false;
+}
 
+void check_frames() {
+    if (!await_first_frame())
+        return;
     CONSOLE_CURSOR_INFO cursor = {};
     GetConsoleCursorInfo(screen, &cursor);
     report(!cursor.bVisible, "cursor hidden");
@@ -355,13 +352,6 @@ void expect_three_moves_left(int from, DWORD ms, const std::string& how) {
                " to " + std::to_string(at) + ", wanted " + std::to_string(from - 3));
 }
 
-bool await_first_frame() {
-    if (wait_for_row(field_rows - 1, border, start_deadline_ms))
-        return true;
-    report(false, "no frame drawn: the field's bottom border never showed");
-    return false;
-}
-
 void check_keys() {
     if (!await_first_frame())
         return;
@@ -394,6 +384,14 @@ void check_prompt() {
     type_keys(L"\r");
 }
 
+void measure_pace() {
+    if (!await_first_frame())
+        return;
+    char line[80];
+    std::snprintf(line, sizeof line, "%.1f frames a second", frames_per_second());
+    report(true, line);
+}
+
 struct command {
     const char* name;
     void (*run)();
@@ -403,6 +401,7 @@ const command commands[] = {
     {"frames", check_frames},
     {"keys", check_keys},
     {"prompt", check_prompt},
+    {"pace", measure_pace},
 };
 
 } // namespace
@@ -425,7 +424,7 @@ int main(int argc, char** argv) {
         finish();
         return failures == 0 ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: console_check frames|keys|prompt PROGRAM.exe\n"
+    std::fprintf(stderr, "usage: console_check frames|keys|prompt|pace PROGRAM.exe\n"
                          "       console_check keys PROGRAM.exe FROM\n");
     return 2;
 }

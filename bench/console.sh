@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The Windows build on Wine's console, as a person there sees it. hashpyramid's figure of 150 rows
+# is set side by side with a run of it that draws nothing: goal a median time ratio of 2 or less
+# (a line a call, where the C run-time's byte a call makes it 50 and more). The game's frames a
+# second on the console are set beside its frames a second into a file: goal a median ratio of
+# 0.6 or more (15 of its 25 frames a second). The figure is timed inside the terminal that tmux
+# gives Wine's console. The runs of a pair alternate which goes first, so that a change in the
+# machine's load falls on both alike. Needs MinGW-w64, Wine and tmux, as the Windows stage.
+#
+#   bench/console.sh            (REPS=N for more or fewer repetitions, COUNT=N for the figure)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build/bench-windows
+reps=${REPS:-5}
+count=${COUNT:-150}
+
+# shellcheck source=bench/lib.sh
+. "$root/bench/lib.sh"
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/bench.XXXXXX")
+socket=$scratch/tmux.socket
+export WINEPREFIX=$scratch/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree=;mshtml='
+finish() {
+    tmux -S "$socket" kill-server >/dev/null 2>&1 || true
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$scratch"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+on_console() {
+    tmux -S "$socket" new-session -d -s "$1" -x 80 -y 30 "$2" </dev/null
+}
+
+end_console() {
+    tmux -S "$socket" kill-session -t "$1" >/dev/null 2>&1 || true
+}
+
+# Microseconds COMMAND takes on Wine's console, timed inside the terminal.
+time_on_console() {
+    local times=$scratch/times tries
+    rm -f "$times"
+    on_console timed "bash -c 'start=\$EPOCHREALTIME; $1; echo \$start \$EPOCHREALTIME >$times'"
+    for ((tries = 0; tries < 1200; tries++)); do
+        [ -s "$times" ] && break
+        sleep 0.1
+    done
+    end_console timed
+    [ -s "$times" ] || { say "$1 did not end within 120 s" >&2 && exit 1; }
+    awk '{ sub(",", ".", $1); sub(",", ".", $2); printf "%d", ($2 - $1) * 1e6 }' "$times"
+}
+
+compare_figure() {
+    local program="echo $count | wine '$bin/hashpyramid.exe'"
+    local reference="echo 0 | wine '$bin/hashpyramid.exe'"
+    local ratios=() r a b
+    for ((r = 0; r < reps; r++)); do
+        if ((r % 2 == 0)); then
+            a=$(time_on_console "$program")
+            b=$(time_on_console "$reference")
+        else
+            b=$(time_on_console "$reference")
+            a=$(time_on_console "$program")
+        fi
+        ratios+=("$(ratio "$a" "$b")")
+        say "  run $((r + 1)): $a us against $b us, ratio ${ratios[-1]}"
+    done
+    report "${ratios[@]}" '<= 2'
+}
+
+# Frames a second on the console, as console_check sees them drawn.
+pace_on_console() {
+    on_console game "wine '$bin/shooter.exe'"
+    wine "$check" pace shooter.exe </dev/null 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ok: \([0-9.]*\) frames a second$/\1/p'
+    end_console game
+}
+
+# Frames a second into a file, counted by their score lines over two seconds after the first.
+pace_into_file() {
+    local out=$scratch/game.out game tries c0 c1 t0 t1
+    wine "$bin/shooter.exe" </dev/null >"$out" 2>/dev/null &
+    game=$!
+    for ((tries = 0; tries < 300; tries++)); do
+        [ "$(frames_in "$out")" -gt 0 ] && break
+        sleep 0.1
+    done
+    t0=$(now_us) c0=$(frames_in "$out")
+    sleep 2
+    t1=$(now_us) c1=$(frames_in "$out")
+    kill "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+    awk -v c="$((c1 - c0))" -v us="$((t1 - t0))" 'BEGIN { printf "%.1f", c * 1e6 / us }'
+}
+
+frames_in() {
+    LC_ALL=C grep -ac $'^\xc4\xe3\xb5\xc4\xb5\xc3\xb7\xd6:[0-9]*\r$' "$1" || true
+}
+
+compare_pace() {
+    local ratios=() r a b
+    for ((r = 0; r < reps; r++)); do
+        if ((r % 2 == 0)); then
+            a=$(pace_on_console)
+            b=$(pace_into_file)
+        else
+            b=$(pace_into_file)
+            a=$(pace_on_console)
+        fi
+        ratios+=("$(ratio "${a:-0}" "$b")")
+        say "  run $((r + 1)): ${a:-no} frames a second against $b, ratio ${ratios[-1]}"
+    done
+    report "${ratios[@]}" '>= 0.6'
+}
+
+# report RATIO... GOAL: the ratios, their median, and whether it meets GOAL ("<= 2").
+report() {
+    local goal=${*: -1} m
+    m=$(printf '%s\n' "${@:1:$#-1}" | median)
+    say "  ratios: ${*:1:$#-1}"
+    say "  median ratio: $m"
+    if awk -v m="$m" "BEGIN { exit !(m $goal) }"; then
+        say "  goal $goal: met"
+    else
+        say "  goal $goal: NOT met"
+    fi
+}
+
+bench_options=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DSUITE_CONSOLE_CHECKS=ON)
+build_bench "$build" hashpyramid shooter console_check
+bin=$build/bin
+check=$build/testing/windows/console_check.exe
+mkdir -p "$WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot -i </dev/null >/dev/null 2>&1
+tmux -S "$socket" start-server \; set-option -g exit-empty off </dev/null
+say "hashpyramid on Wine's console, a figure of $count rows against none ($reps repetitions)"
+compare_figure
+say "the game's frames a second on Wine's console against into a file ($reps repetitions)"
+compare_pace
