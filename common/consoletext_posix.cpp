@@ -57,12 +57,3 @@ bool utf8_console() {
     static const bool answer = isatty(STDOUT_FILENO) == 1 && locale_is_utf8();
     return answer;
 }
-
-// A terminal takes bytes, in the form console_bytes picks.
-bool console_takes_characters() {
-    return false;
-}
-
-bool write_gbk_to_console(const char* /*gbk*/, std::size_t /*size*/) {
-    return false;
-}

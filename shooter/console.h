@@ -31,9 +31,6 @@ void console_leave_game_mode();
 // size clears the screen first; nothing else ever clears it.
 void console_hide_cursor(std::string& frame);
 void console_move_to(std::string& frame, int x, int y);
-// Writes one composed frame to standard output, whole ('\n' is a line end: written as the
-// platform's text mode writes it). False when it did not all arrive: nobody sees the game then.
-bool console_write_frame(const std::string& frame);
 
 // Whether console_read_byte would return at once, with a key press or with the end of the input;
 // never waits. On a POSIX system the keyboard is standard input: a terminal, or a pipe or a file

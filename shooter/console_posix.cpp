@@ -1,7 +1,5 @@
 #include "console.h"
 
-#include "writecheck.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -326,17 +324,6 @@ void console_move_to(std::string& frame, int x, int y) {
     frame += ';';
     frame += std::to_string(x + 1);
     frame += 'H';
-}
-
-bool console_write_frame(const std::string& frame) {
-    std::size_t done = 0;
-    while (done < frame.size()) {
-        long n = write_standard_output(frame.data() + done, frame.size() - done);
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 namespace {

@@ -1,11 +1,11 @@
 #include "game.h"
 
 #include "console.h"
-#include "outputstatus.h"
+#include "output.h"
 #include "texts.h"
 
-#include <cerrno>
 #include <cstdlib>
+#include <iostream>
 
 std::string pending_frame;
 
@@ -48,10 +48,7 @@ void show() {
     pending_frame += '\n';
     pending_frame += console_bytes(fire_help);
     pending_frame += '\n';
-    // A write that fails without an error number of its own (a console call) leaves none that
-    // an earlier call set.
-    errno = 0;
-    if (!console_write_frame(pending_frame))
+    if (!(std::cout << pending_frame).flush())
         end_on_write_error();
     pending_frame.clear();
 }
@@ -73,10 +70,8 @@ void play() {
 
 // Nobody sees the frames any more, and a game with no end of its own would go on writing them
 // for ever. The terminal comes back first, so that the error line reaches a terminal that is
-// itself again; the reason is taken before, since giving the terminal back makes calls of its
-// own.
+// itself again.
 void end_on_write_error() {
-    int error = errno;
     console_leave_game_mode();
-    std::exit(output_failed(error));
+    std::exit(output_failed());
 }

@@ -199,10 +199,10 @@ std::vector<hostile_case> hostile_cases() {
          pyramid3, steps3, nullptr, ""},
         {"input non-blocking, the count late", late_nonblocking_input("3\n"), pyramid3, steps3,
          nullptr, ""},
-        // The fourth allocation, after standard output's two and the figure's marks, is its
+        // The third allocation, after standard output's buffer and the figure's marks, is its
         // blanks: a figure takes all it needs before its first row, and nothing after.
         {"an allocation fails as the first figure begins",
-         failing_allocation(4, with_input("3 2\n")), "", "", "memory exhausted", ""},
+         failing_allocation(3, with_input("3 2\n")), "", "", "memory exhausted", ""},
     };
 }
 

@@ -172,9 +172,9 @@ std::vector<hostile_case> hostile_cases() {
          "1.9502129\n19", "1.9502129\n", nullptr, ""},
         {"input non-blocking, the number late", late_nonblocking_input("3\n"), "1.9502129\n19",
          "1.9502129\n", nullptr, ""},
-        // The fourth allocation, after standard output's two and the first number's, is the
+        // The third allocation, after standard output's buffer and the first number's, is the
         // second number's, inside the stream that reads it.
-        {"an allocation fails in the read of a number", failing_allocation(4, with_input("3 1\n")),
+        {"an allocation fails in the read of a number", failing_allocation(3, with_input("3 1\n")),
          "1.9502129\n19", "1.9502129\n", "memory exhausted", ""},
     };
 }
