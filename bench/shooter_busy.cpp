@@ -1,6 +1,7 @@
 // The game paced by a counted busy loop of ten million stores, the way a machine-dependent delay
 // would pace it: the reference the benchmark sets the real pause against.
 #include "game.h"
+#include "output.h"
 #include "program.h"
 
 namespace {
@@ -15,6 +16,7 @@ void counted_delay() {
 } // namespace
 
 int main() {
+    set_up_standard_output();
     set_program_name("shooter-busy");
     hooks.frame_pause = counted_delay;
     play();

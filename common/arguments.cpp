@@ -1,6 +1,6 @@
 #include "arguments.h"
 
-#include "outputstatus.h"
+#include "output.h"
 #include "program.h"
 #include "suite_version.h"
 
@@ -98,6 +98,7 @@ void start_program(const char* name, int argc, char* argv[], const program_help&
     run_time_terminate = std::set_terminate(end_on_uncaught_exception);
     said_at_exit = std::atexit(say_memory_exhausted) == 0;
     set_program_name(name);
+    set_up_standard_output();
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     start_decision decision = decide_start(arguments, native_shell);
     switch (decision.choice) {

@@ -29,14 +29,12 @@ struct program_help {
     const char* result;      // what comes of it, indented by two blanks
 };
 
-// Names the program, as set_program_name does, and answers its command line; first thing in
-// main. --help or --version alone (or, where the shell is cmd.exe, "/?" as --help) writes its
-// answer to standard output and ends the process with status 0 (1 when the answer could not be
-// written); any other argument, or more than one, is refused on standard error and ends it with
-// status 1. With no argument, or the lone "--" that by custom ends the options, it returns and
-// the program does its work as ever. From then on an allocation that fails and that nothing
-// catches ends the process with the message "memory exhausted" and status 1, after everything
-// else arranged to run at exit.
+// First thing in main: sets up standard output and the program's name, and answers the command
+// line. --help or --version alone (or "/?", where the shell is cmd.exe) writes its answer and ends
+// the process with status 0 (1 when the answer could not be written); any other argument, or a
+// second, is refused with status 1; with none, or the lone "--" that by custom ends the options,
+// it returns. From then on a failed allocation that nothing catches ends the process with
+// "memory exhausted" and status 1, at exit.
 void start_program(const char* name, int argc, char* argv[], const program_help& help);
 
 // The parts of start_program that decide and compose, for its tests.

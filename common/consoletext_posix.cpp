@@ -73,12 +73,3 @@ bool console_shows_chinese() {
     }();
     return answer;
 }
-
-// A terminal takes bytes, in the form console_bytes picks.
-bool console_takes_characters() {
-    return false;
-}
-
-bool write_gbk_to_console(const char* /*gbk*/, std::size_t /*size*/) {
-    return false;
-}

@@ -7,7 +7,7 @@
 // stream reads whole but cannot hold ("1e400" for a double, "2147483648" for an int) is out of
 // range rather than not a number; one that rounds to zero ("1e-400") is a zero.
 
-#include "outputstatus.h"
+#include "output.h"
 #include "program.h"
 #include "stdinbuf.h"
 

@@ -1,6 +1,6 @@
 #include "program.h"
 
-#include "stdoutbuf.h"
+#include "output.h"
 
 #include <iostream>
 
@@ -12,7 +12,6 @@ const char* name_of_program = "program";
 
 void set_program_name(const char* name) {
     name_of_program = name;
-    watch_standard_output();
 }
 
 const char* program_name() {

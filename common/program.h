@@ -5,15 +5,14 @@
 #include <cstddef>
 #include <string>
 
-// Set once, first thing in main: the name every message starts with. It also puts standard
-// output under watch (see stdoutbuf.h), so that a message knows where the screen's line stands.
+// Set once, first thing in main (start_program does it): the name every message starts with.
 void set_program_name(const char* name);
 const char* program_name();
 
 // Writes the line "NAME: what" on standard error; a `what` of two lines gives a hint on the second
 // ("Try ..."), which no name precedes. Standard output is flushed first, so that on a shared
 // terminal the message follows what the program wrote before it; and where that left the
-// terminal's line open, the message starts with a line end of its own.
+// terminal's line open (output_line_open), the message starts with a line end of its own.
 void report_error(const std::string& what);
 // The same for a text that needs no making: it takes no memory, so that it still gets through
 // once the heap is spent, as it is at heapprobe's end.

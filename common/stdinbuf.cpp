@@ -1,7 +1,7 @@
 #include "stdinbuf.h"
 
+#include "output.h"
 #include "program.h"
-#include "stdoutbuf.h"
 
 #include <cerrno>
 #include <cstring>
@@ -45,10 +45,7 @@ void stdin_buffer::give_back() {
 }
 
 bool stdin_buffer::read_more(std::size_t kept) {
-    // Where nothing is typed yet when the program has written all and begins to wait, the echo
-    // of what the user types comes after its output on the screen. A line typed ahead may have
-    // been echoed before it.
-    bool typed_after_output = typing_echoes_on_output_terminal() && !standard_input_waiting();
+    bool typed_after_output = typing_echoes_after_output();
     std::size_t room = sizeof bytes_ - kept;
     long n = read_standard_input(bytes_ + kept, read_size_ < room ? read_size_ : room);
     if (n <= 0) {
@@ -61,7 +58,7 @@ bool stdin_buffer::read_more(std::size_t kept) {
     std::size_t size = kept + static_cast<std::size_t>(n);
     setg(bytes_, bytes_, bytes_ + size);
     if (typed_after_output)
-        note_typed_after_output(bytes_[size - 1]);
+        note_typed(bytes_[size - 1]);
     return true;
 }
 

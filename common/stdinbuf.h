@@ -64,10 +64,6 @@ enum input_kind { input_terminal, input_seekable, input_stream };
 input_kind standard_input_kind();
 // Moves standard input's place back by `count` bytes; false when it cannot.
 bool seek_standard_input_back(std::size_t count);
-// Whether standard input has something to read at once that the terminal has already shown as
-// it was typed: on a terminal, a whole line typed ahead (or, where lines are not gathered, a key).
-// Never on a Windows console, which shows typing only as a read takes it.
-bool standard_input_waiting();
 
 // The process's standard input as a stream in the classic locale, tied to standard output so
 // that whatever was written is flushed before each read.

@@ -24,8 +24,3 @@ input_kind standard_input_kind() {
 bool seek_standard_input_back(std::size_t count) {
     return lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR) >= 0;
 }
-
-bool standard_input_waiting() {
-    pollfd input = {STDIN_FILENO, POLLIN, 0};
-    return poll(&input, 1, 0) > 0;
-}

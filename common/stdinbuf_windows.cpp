@@ -24,11 +24,3 @@ input_kind standard_input_kind() {
 bool seek_standard_input_back(std::size_t) {
     return false;
 }
-
-// A console shows what is typed only as a read takes it, never ahead of it, so whatever the user
-// typed shows after all that was written before the read. (Its count of input events would say
-// otherwise: the release of the Enter that ended the last line, which no read takes, waits there
-// as one.)
-bool standard_input_waiting() {
-    return false;
-}

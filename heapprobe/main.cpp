@@ -1,7 +1,7 @@
 #include "addrlimit.h"
 #include "arguments.h"
 #include "heapprobe.h"
-#include "outputstatus.h"
+#include "output.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
 #include "arguments.h"
 #include "multab.h"
-#include "outputstatus.h"
+#include "output.h"
 
 #include <iostream>
 

@@ -1,5 +1,5 @@
 #include "arguments.h"
-#include "outputstatus.h"
+#include "output.h"
 #include "ptrwalk.h"
 
 #include <iostream>

@@ -47,9 +47,8 @@ console_screen console_frame_start();
 void console_hide_cursor(std::string& frame);
 void console_clear_screen(std::string& frame);
 void console_move_to(std::string& frame, int x, int y);
-// Writes one composed frame to standard output, whole ('\n' is a line end: written as the
-// platform's text mode writes it), or nothing while the game is behind the shell. False when it
-// did not all arrive: nobody sees the game then.
+// Writes one composed frame to standard output through std::cout, whole, or nothing while the
+// game is behind the shell. False when it did not all arrive: nobody sees the game then.
 bool console_write_frame(const std::string& frame);
 
 // Whether console_read_byte would return at once, with a key press or with the end of the input;

@@ -1,12 +1,11 @@
 #include "console.h"
 
-#include "writecheck.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -362,14 +361,7 @@ bool console_write_frame(const std::string& frame) {
     // A stop may have come since the frame began, and bg continued the game behind the shell.
     if (game_is_behind())
         return true;
-    std::size_t done = 0;
-    while (done < frame.size()) {
-        long n = write_standard_output(frame.data() + done, frame.size() - done);
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return static_cast<bool>((std::cout << frame).flush());
 }
 
 namespace {

@@ -1,15 +1,13 @@
 #include "console.h"
 
-#include "consoletext.h"
-
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
 #include <conio.h>
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -189,14 +187,8 @@ void console_move_to(std::string&, int x, int y) {
     SetConsoleCursorPosition(output(), at);
 }
 
-// A pipe or a file gets the frame through the run-time's standard output in text mode, so each
-// '\n' reaches it as CR LF. Flushed at once: the next frame moves the cursor before it writes.
-// A console is given the frame as its characters, in one go.
 bool console_write_frame(const std::string& frame) {
-    if (console_takes_characters())
-        return std::fflush(stdout) == 0 && write_gbk_to_console(frame.data(), frame.size());
-    std::size_t written = std::fwrite(frame.data(), 1, frame.size(), stdout);
-    return std::fflush(stdout) == 0 && written == frame.size();
+    return static_cast<bool>((std::cout << frame).flush());
 }
 
 // Wine's console on a terminal hands over the keys typed there only while something waits on

@@ -57,6 +57,6 @@ void draw_playfield(std::string& out);
 void play_frame();
 // The frame loop; never returns.
 [[noreturn]] void play();
-// Ends the game once a frame has not all arrived, for the reason errno holds: the terminal
-// given back, the error line on standard error, status 1.
+// Ends the game once a frame has not all arrived: the terminal given back, the error line with
+// the failed write's reason on standard error, status 1.
 [[noreturn]] void end_on_write_error();

@@ -2,10 +2,9 @@
 
 #include "console.h"
 #include "consoletext.h"
-#include "outputstatus.h"
+#include "output.h"
 #include "texts.h"
 
-#include <cerrno>
 #include <cstdlib>
 
 std::string pending_frame;
@@ -93,9 +92,6 @@ void show() {
         draw_frame(pending_frame);
     else
         pending_frame += line + '\n'; // what the shell writes after the game starts a line
-    // A write that fails without an error number of its own (a console call) leaves none that
-    // an earlier call set.
-    errno = 0;
     if (!console_write_frame(pending_frame))
         end_on_write_error();
     pending_frame.clear();
@@ -118,10 +114,8 @@ void play() {
 
 // Nobody sees the frames any more, and a game with no end of its own would go on writing them
 // for ever. The terminal comes back first, so that the error line reaches a terminal that is
-// itself again; the reason is taken before, since giving the terminal back makes calls of its
-// own.
+// itself again.
 void end_on_write_error() {
-    int error = errno;
     console_leave_game_mode();
-    std::exit(output_failed(error));
+    std::exit(output_failed());
 }

@@ -1,5 +1,5 @@
 #include "arguments.h"
-#include "outputstatus.h"
+#include "output.h"
 #include "program.h"
 #include "stdinbuf.h"
 #include "tbt.h"
@@ -32,7 +32,7 @@ const program_help help = {
 
 int main(int argc, char* argv[]) {
     start_program(PROGRAM_NAME, argc, argv, help);
-    write_console_text(tbt_prompt);
+    std::cout << console_bytes(tbt_prompt);
     // A prompt that did not arrive is told at once, not after the user has typed a tree.
     if (!std::cout.flush())
         return output_failed();

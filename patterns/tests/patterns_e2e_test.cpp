@@ -161,10 +161,10 @@ TEST(PatternsEndToEnd, AnswersAHostileUserAndStaysBounded) {
     cases.push_back({"the largest count, output closed early, SIGPIPE ignored",
                      output_closed_after(5, with_input("2147483647\n")), first_five,
                      "write error on standard output: ", "Broken pipe", 5});
-    // The fourth allocation, after standard output's two and the figure's marks, is its blanks:
-    // a figure takes all it needs before its first row, and nothing after.
+    // The third allocation, after standard output's buffer and the figure's marks, is its
+    // blanks: a figure takes all it needs before its first row, and nothing after.
     cases.push_back({"an allocation fails as the first figure begins",
-                     failing_allocation(4, with_input("3 2\n")), nothing, "memory exhausted", ""});
+                     failing_allocation(3, with_input("3 2\n")), nothing, "memory exhausted", ""});
     expect_hostile_answers({"hashpyramid", "hashsteps"}, cases);
 }
 

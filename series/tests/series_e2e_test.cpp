@@ -133,10 +133,10 @@ TEST(SeriesEndToEnd, AnswersAHostileUserAndStaysBounded) {
     cases.push_back({"a long run of white space before a number",
                      with_input(std::string(hostile_huge, '\n') + "3\n", capped(hostile_cap)),
                      threes, nullptr, ""});
-    // The fourth allocation, after standard output's two and the first number's, is the second
-    // number's, inside the stream that reads it.
+    // The third allocation, after standard output's buffer and the first number's, is the
+    // second number's, inside the stream that reads it.
     cases.push_back({"an allocation fails in the read of a number",
-                     failing_allocation(4, with_input("3 1\n")), threes, "memory exhausted", ""});
+                     failing_allocation(3, with_input("3 1\n")), threes, "memory exhausted", ""});
     expect_hostile_answers({"series-pretest", "series-posttest"}, cases);
 }
 

@@ -1,7 +1,8 @@
-#include "stdoutbuf.h"
+#include "output.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -9,21 +10,47 @@
 
 namespace {
 
-// What passes down through the watch arrives whole, and the watch knows whether the last byte
-// that arrived ended a line.
-TEST(OutputWatch, PassesEveryByteDownAndKnowsWhetherALineIsOpen) {
+// What a file or a pipe was given, and how its next write fails: with this reason, or with none
+// (-1); 0, it does not.
+std::string written;
+int write_fails_with = 0;
+
+bool to_file(const char* bytes, std::size_t size) {
+    if (write_fails_with > 0)
+        errno = write_fails_with;
+    if (write_fails_with != 0)
+        return false;
+    written.append(bytes, size);
+    return true;
+}
+
+const std::string long_text = std::string(output_buffer::size_max + 1, '#') + "\n";
+
+// What passes through the buffer arrives whole and in order, and the buffer knows whether the
+// last byte that arrived ended a line.
+TEST(OutputBuffer, PassesEveryByteDownAndKnowsWhetherALineIsOpen) {
     const struct {
         std::vector<std::string> writes; // one a single byte is put as a character
         bool open;
     } cases[] = {
-        {{}, false},           {{"abc"}, true},        {{"abc\n"}, false},
-        {{"a\nb"}, true},      {{"abc", "\n"}, false}, {{"abc\n", "d"}, true},
-        {{"\n", "\n"}, false}, {{""}, false},          {{"abc", ""}, true},
+        {{}, false},
+        {{"abc"}, true},
+        {{"abc\n"}, false},
+        {{"a\nb"}, true},
+        {{"abc", "\n"}, false},
+        {{"abc\n", "d"}, true},
+        {{"\n", "\n"}, false},
+        {{""}, false},
+        {{"abc", ""}, true},
+        // A text longer than the buffer goes down on its own, after what the buffer held.
+        {{"abc", long_text}, false},
+        {{long_text, "d"}, true},
     };
     for (const auto& c : cases) {
-        std::stringbuf beneath;
-        output_watch watch(&beneath);
-        std::ostream out(&watch);
+        written.clear();
+        write_fails_with = 0;
+        output_buffer buffer(to_file, false);
+        std::ostream out(&buffer);
         std::string all;
         for (const std::string& w : c.writes) {
             if (w.size() == 1)
@@ -35,39 +62,40 @@ TEST(OutputWatch, PassesEveryByteDownAndKnowsWhetherALineIsOpen) {
         out.flush();
         SCOPED_TRACE(::testing::PrintToString(all));
         EXPECT_TRUE(out.good());
-        EXPECT_EQ(beneath.str(), all);
-        EXPECT_EQ(watch.line_open(), c.open);
+        EXPECT_EQ(written, all);
+        EXPECT_EQ(buffer.line_open(), c.open);
+        EXPECT_EQ(buffer.error(), 0);
     }
 }
 
-// A buffer that takes nothing: the stream it stands under fails at once.
-class refusing_buffer : public std::streambuf {
-  protected:
-    int_type overflow(int_type) override {
-        return traits_type::eof();
+// The reason is the one the failed write gave, or an input/output error where it gave none. Once
+// a write has failed none is made again, though the file would take it: the output is incomplete.
+TEST(OutputBuffer, AWriteThatDoesNotArriveChangesNothingAndFailsTheStream) {
+    const struct {
+        int fails_with;
+        int error;
+    } cases[] = {{ENOSPC, ENOSPC}, {EPIPE, EPIPE}, {-1, EIO}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        written.clear();
+        write_fails_with = c.fails_with;
+        output_buffer buffer(to_file, false);
+        std::ostream out(&buffer);
+        out << "abc" << std::flush;
+        EXPECT_FALSE(out.good());
+        EXPECT_FALSE(buffer.line_open());
+        EXPECT_EQ(buffer.error(), c.error);
+        out.clear();
+        buffer.set_line_open(true);
+        out.put('\n').flush();
+        EXPECT_FALSE(out.good());
+        EXPECT_TRUE(buffer.line_open());
+        write_fails_with = 0;
+        EXPECT_EQ(buffer.sputn("d", 1), 0);
+        EXPECT_EQ(buffer.pubsync(), -1);
+        EXPECT_EQ(written, "");
+        EXPECT_EQ(buffer.error(), c.error);
     }
-    std::streamsize xsputn(const char*, std::streamsize) override {
-        return 0;
-    }
-    int sync() override {
-        return -1;
-    }
-};
-
-TEST(OutputWatch, AWriteThatDoesNotArriveChangesNothingAndFailsTheStream) {
-    refusing_buffer beneath;
-    output_watch watch(&beneath);
-    std::ostream out(&watch);
-    out << "abc";
-    EXPECT_FALSE(out.good());
-    EXPECT_FALSE(watch.line_open());
-    out.clear();
-    watch.set_line_open(true);
-    out.put('\n');
-    EXPECT_FALSE(out.good());
-    EXPECT_TRUE(watch.line_open());
-    out.clear();
-    EXPECT_FALSE(out.flush());
 }
 
 TEST(WholeGbkCharacters, EndsWhereACharacterEnds) {
@@ -156,7 +184,7 @@ class ConsoleLineBuffer : public ::testing::TestWithParam<console_case> {};
 TEST_P(ConsoleLineBuffer, GivesTheConsoleALineAtATime) {
     console_calls.clear();
     console_fails = false;
-    console_line_buffer lines(to_console);
+    output_buffer lines(to_console, true);
     std::ostream out(&lines);
     GetParam().write(out);
     EXPECT_TRUE(out.good());
@@ -167,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, ConsoleLineBuffer, ::testing::ValuesIn(console_
 
 // A line of any length holds a bounded buffer: it goes down in parts, each of whole characters.
 TEST(ConsoleLineBufferParts, ALongLineGoesDownInPartsOfWholeCharacters) {
-    const std::size_t max = console_line_buffer::line_bytes_max;
+    const std::size_t max = output_buffer::size_max;
     const struct {
         const char* why;
         std::string line;
@@ -188,7 +216,7 @@ TEST(ConsoleLineBufferParts, ALongLineGoesDownInPartsOfWholeCharacters) {
         SCOPED_TRACE(c.why);
         console_calls.clear();
         console_fails = false;
-        console_line_buffer lines(to_console);
+        output_buffer lines(to_console, true);
         std::ostream out(&lines);
         std::size_t piece = c.piece != 0 ? c.piece : c.line.size();
         for (std::size_t at = 0; at < c.line.size(); at += piece)
@@ -196,7 +224,7 @@ TEST(ConsoleLineBufferParts, ALongLineGoesDownInPartsOfWholeCharacters) {
         out.flush();
         std::string all;
         for (const std::string& call : console_calls) {
-            EXPECT_LE(call.size(), max + 1000);
+            EXPECT_LE(call.size(), max);
             EXPECT_EQ(whole_gbk_characters(call.data(), call.size()), call.size());
             all += call;
         }
@@ -208,15 +236,16 @@ TEST(ConsoleLineBufferParts, ALongLineGoesDownInPartsOfWholeCharacters) {
 TEST(ConsoleLineBufferParts, AConsoleThatFailsFailsTheStream) {
     console_calls.clear();
     console_fails = true;
-    console_line_buffer lines(to_console);
+    output_buffer lines(to_console, true);
     std::ostream out(&lines);
     out << "ab\ncd";
     EXPECT_TRUE(out.bad());
-    // Neither what did not arrive nor what waited behind it is written later.
+    EXPECT_EQ(lines.error(), EIO);
+    // Neither what did not arrive, nor what waited behind it, nor anything after is written.
     console_fails = false;
-    out.clear();
-    out << "ef" << std::endl;
-    EXPECT_EQ(console_calls, std::vector<std::string>{"ef\n"});
+    EXPECT_EQ(lines.sputn("ef\n", 3), 0);
+    EXPECT_EQ(lines.pubsync(), -1);
+    EXPECT_EQ(console_calls, std::vector<std::string>{});
 }
 
 } // namespace
