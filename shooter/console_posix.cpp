@@ -371,7 +371,9 @@ short input_events() {
     struct pollfd in {};
     in.fd = STDIN_FILENO;
     in.events = POLLIN;
-    return poll(&in, 1, 0) > 0 ? in.revents : 0;
+    if (poll(&in, 1, 0) <= 0)
+        return 0;
+    return in.revents;
 }
 
 bool input_waiting() {
