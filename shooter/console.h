@@ -26,11 +26,10 @@ struct console_screen {
 };
 console_screen console_frame_start();
 
-// Hide the cursor / clear the screen, the cursor staying / move it to column `x`, row `y`, from
-// 0, 0 at the top left. A terminal's bytes go into `frame`, the frame being composed; a Windows
-// console's calls act at once. Only where standard output places the cursor: TERM unset, empty
-// or "dumb" gets the frames as a pipe does. Windows never clears: its console tells no change
-// that would need it.
+// Hide the cursor / clear the screen, the cursor staying / move it to column `x`, row `y` from
+// 0, 0 at the top left: a terminal's bytes go into `frame`, a Windows console's calls act at once.
+// Only where standard output places the cursor, not with TERM unset, empty or "dumb". Windows
+// never clears: its console tells no change that would need it.
 void console_hide_cursor(std::string& frame);
 void console_clear_screen(std::string& frame);
 void console_move_to(std::string& frame, int x, int y);
