@@ -118,10 +118,9 @@ read_status read_number(number_source& source, T& value, read_failure& failure) 
     return read_ok;
 }
 
-// The exit status for the way reading ended: at the end of the input, that of output_status
-// (0 when everything written arrived); after a refused word, the message "not a number: WORD"
-// or "number out of range: WORD" and 1; after a read error, the message "read error on
-// standard input: REASON" and 1.
+// The exit status for the way reading ended: output_status's at the end of the input; after a
+// refused word or a failed read, its message ("not a number: WORD", "number out of range: WORD",
+// "read error on standard input: REASON") and 1.
 int reading_ended(read_status status, const read_failure& failure);
 
 // WORD as the message shows it, as shown_bytes shows what a user gave.

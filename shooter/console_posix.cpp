@@ -405,10 +405,9 @@ int take_typed_key() {
 
 } // namespace
 
-// The end of the input and an error count as ready: the read then says so at once. Keys typed
-// while the game is behind the shell are the shell's. `fg` on a background job that is running
-// (one that could not stop) sends it no SIGCONT, so this is where the game finds itself in front
-// and takes the terminal.
+// The end of the input and an error count as ready, so that the read says so at once. `fg` sends
+// no SIGCONT to a background job that runs (one that could not stop), so this is where the game
+// finds itself in front and takes the terminal; keys typed while it was behind are the shell's.
 bool console_byte_ready() {
     if (game_is_behind())
         return false;
