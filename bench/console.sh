@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# The Windows build on Wine's console, as a person there sees it. hashpyramid's figure of 150 rows
-# is set side by side with a run of it that draws nothing: goal a median time ratio of 2 or less
-# (a line a call, where the C run-time's byte a call makes it 50 and more). The game's frames a
-# second on the console are set beside its frames a second into a file: goal a median ratio of
-# 0.6 or more (15 of its 25 frames a second). The figure is timed inside the terminal that tmux
-# gives Wine's console. The runs of a pair alternate which goes first, so that a change in the
-# machine's load falls on both alike. Needs MinGW-w64, Wine and tmux, as the Windows stage.
+# The Windows build on Wine's console in tmux: hashpyramid's figure of 150 rows against a run that
+# draws nothing (goal a median ratio of 2 or less; a byte a call makes it 50 and more), and the
+# game's frames a second there against into a file (goal 0.6 or more). The runs of a pair
+# alternate which goes first, so that a change in the machine's load falls on both alike.
 #
 #   bench/console.sh            (REPS=N for more or fewer repetitions, COUNT=N for the figure)
 set -euo pipefail

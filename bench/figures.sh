@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
-# Measures hashpyramid and hashsteps side by side with figures_rows_ref.cpp, a plain program that
-# writes the same rows from prebuilt text, each row whole and flushed at its line end. Goal: each
-# program's median time ratio 2 or less (its time over the reference's), and the same output to
-# the byte. The output goes to /dev/null, where the writing costs least and the making of the rows
-# shows most.
-#
-# The runs of a program and its reference alternate, so that a change in the machine's load falls
-# on both alike.
+# hashpyramid and hashsteps against figures_rows_ref.cpp, which writes the same rows from prebuilt
+# text, flushed at each line end: goal a median ratio of 2 or less, and the same bytes. Into
+# /dev/null, where the making of the rows shows most; the runs of a pair alternate which goes
+# first, so that a change in the machine's load falls on both alike.
 #
 #   bench/figures.sh            (REPS=N for more or fewer repetitions, COUNT=N for the figure)
 set -euo pipefail

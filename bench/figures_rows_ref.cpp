@@ -1,7 +1,6 @@
-// The figures written the plain way from prebuilt text: the marks of the widest row are made once
+// The figures written the plain way, for the benchmark: the marks of the widest row are made once
 // for each count, and every row is a run of blanks and a part of them, written whole with one
-// fwrite and flushed at its line end, as the programs flush. The benchmark measures hashpyramid
-// and hashsteps against it.
+// fwrite and flushed at its line end, as the programs flush.
 //
 //   figures-rows-ref pyramid|steps < counts
 #include <cstdio>

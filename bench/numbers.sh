@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# Measures two of the number programs side by side with plain references of the same work:
-#   modperiod  against numbers_modperiod_ref.cpp (a remainder per entry, a stream insertion per
-#              item); goal: median time ratio 0.5 or less, and the same output to the byte.
-#   heapprobe  against numbers_malloc_ref.cpp (a bare malloc(400) loop), both under the same
-#              2 GiB address-space limit; goal: median time ratio 1.05 or less, counts within 1%.
-# The runs of a program and its reference alternate, so that a change in the machine's load
-# falls on both alike. Each ratio is the program's time over the reference's.
+# modperiod against numbers_modperiod_ref.cpp (goal a median ratio of 0.5 or less, the same bytes)
+# and heapprobe against a bare malloc(400) loop under the same 2 GiB address-space limit (goal 1.05
+# or less, counts within 1%). The runs of a pair alternate which goes first, so that a change in
+# the machine's load falls on both alike.
 #
 #   bench/numbers.sh            (REPS=N for more or fewer repetitions)
 set -euo pipefail

@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
-# Measures series-pretest and series-posttest side by side with series_ref.cpp, a plain program
-# that reads with scanf, writes with printf and flushes where the programs flush: at each line end
-# and before each read. Goal: each program's median time ratio 1.3 or less (its time over the
-# reference's), and the same output to the byte. The input is plain decimal numbers between -20
-# and 20, the output goes to /dev/null, so the reading and the writing of numbers show most.
-#
-# The runs of a program and its reference alternate, so that a change in the machine's load falls
-# on both alike.
+# series-pretest and series-posttest against series_ref.cpp, which reads with scanf, writes with
+# printf and flushes where they flush: goal a median ratio of 1.3 or less, and the same bytes.
+# Plain decimal numbers in and /dev/null out, so that reading and writing numbers show most; the
+# runs of a pair alternate which goes first, so that a change in the machine's load falls on both.
 #
 #   bench/series.sh            (REPS=N for more or fewer repetitions, COUNT=N for the numbers)
 set -euo pipefail

@@ -1,9 +1,6 @@
-# Packages of the installed programs and their documents: a .deb of a Linux build, a .zip of a
-# Windows build. After building, run cpack on the build folder, as the README's Packages section
-# does:
-#   cpack --config build/release/CPackConfig.cmake -B build/packages
-#
-# The texts of the packages are in packaging/; LICENSE is the one source of the licence.
+# Packages of the installed programs and their documents, made by cpack as the README's Packages
+# section says: a .deb of a Linux build, a .zip of a Windows build. Their texts are in packaging/;
+# LICENSE is the one source of the licence.
 
 set(suite_texts ${PROJECT_SOURCE_DIR}/packaging)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

@@ -1,15 +1,8 @@
-# Checks every list that names the programs against the build's own list, programs.txt, which
-# the families' suite_family calls make. Run by CTest as ProgramLists.EveryListNamesEveryProgram:
-#
-#   cmake -DPROGRAM_LIST=build/programs.txt -DSOURCE_DIR=. -DCPACK_CONFIG=build/CPackConfig.cmake
-#         -P cmake/program_lists.cmake
-#
-# The lists are prose for people, so each is checked where it names the programs in a fixed
-# form: the README's table and the Windows README's, both ways (every program listed, nothing
-# listed that the build does not make); the README's sections, one way; the .deb's description
-# for each name as a word of its own; and the count, where one of these texts or the installed
-# README (packaging/README) gives it as "N small". The end-to-end table of every program checks
-# itself against programs.txt (ArgumentsEndToEnd).
+# Checks every list of the programs against the build's own, programs.txt; CTest runs it as
+# ProgramLists.EveryListNamesEveryProgram. The lists are prose for people, so each is read where it
+# names the programs in a fixed form: the two READMEs' tables both ways (none missing, none extra),
+# the README's sections and the .deb's description one way, and the count wherever a text gives it
+# as "N small".
 
 cmake_minimum_required(VERSION 3.20)
 

@@ -72,13 +72,8 @@ cmake_language(DEFER CALL suite_check_warnings ${PROJECT_SOURCE_DIR})
 #     LIBRARY source...                 everything but the programs' mains, as FAMILY_lib
 #     [PLATFORM concern...]             platform files of the library, see above
 #     [LINK library...]                 what the library uses
-#     PROGRAMS program=main.cpp...)     one thin executable per program, named as the program
-#
-# Every program is compiled with PROGRAM_NAME, its own name, for its messages; it is installed,
-# and listed in the build's programs.txt, and the family is a line of its families.txt. A
-# program's main is main.cpp in a family of one program (or of one program built twice, as the
-# game is), main_VARIANT.cpp in a family of several. Its property SUITE_FAMILY lists its family's
-# programs.
+#     PROGRAMS program=main.cpp...)     a thin executable a program; main_VARIANT.cpp among several
+# Each program gets its name as PROGRAM_NAME, for its messages, and its family as SUITE_FAMILY.
 function(suite_family family)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBRARY;PLATFORM;LINK;PROGRAMS")
     set(library ${family}_lib)
@@ -114,14 +109,10 @@ set(SUITE_TEST_TIMEOUT 60)
 
 # suite_tests(FAMILY
 #     [LIBRARY library]      the library under test, FAMILY_lib if not given
-#     [UNIT source...]       FAMILY_tests: the library's functions, no process started
-#     [E2E source...]        FAMILY_e2e_tests: the built programs, run through the harness
+#     [UNIT source...]       FAMILY_tests, label unit: the library's functions, no process started
+#     [E2E source...]        FAMILY_e2e_tests, label e2e-wine: the programs, through the harness
 #     [LINK library...]      what both use besides the library or the harness
-#     [NATIVE_ONLY])         the end-to-end cases cannot run under a runner such as Wine
-#
-# One label a test (discovered tests take no list): unit; e2e-wine for the end-to-end cases that
-# the Windows stage also runs under Wine, e2e for the others. `ctest -L e2e` selects both kinds.
-# Parameterized cases are named by their index: their values hold bytes a test name should not.
+#     [NATIVE_ONLY])         the end-to-end cases cannot run under Wine: label e2e instead
 function(suite_tests family)
     cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE_ONLY" "LIBRARY" "UNIT;E2E;LINK")
     if(NOT arg_LIBRARY)
@@ -130,11 +121,12 @@ function(suite_tests family)
     if(arg_UNIT)
         suite_executable(${family}_tests ${arg_UNIT})
         target_link_libraries(${family}_tests PRIVATE ${arg_LIBRARY} ${arg_LINK} GTest::gtest_main)
+        # NO_PRETTY_VALUES names a case by its index: its values hold bytes a test name should not.
         gtest_discover_tests(${family}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
             PROPERTIES LABELS unit TIMEOUT ${SUITE_TEST_TIMEOUT})
     endif()
     if(arg_E2E)
-        set(label e2e-wine)
+        set(label e2e-wine) # one label, not e2e and wine: discovered tests take no list
         if(arg_NATIVE_ONLY)
             set(label e2e)
         endif()

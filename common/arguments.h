@@ -14,11 +14,9 @@ enum help_shell {
 };
 extern const help_shell native_shell;
 
-// What a program says about itself under --help, between the usage line and the options, and the
-// one example it gives after them. Each part is whole lines, each line ending in "\n", at most
-// 79 columns and with no run of two blanks inside a sentence, which the manual page would take
-// for the gap between a term and its explanation; indented lines list cases ("  0  what"). Only
-// the example's command differs from one platform to the other.
+// What a program says of itself under --help, between the usage line and the options, and its one
+// example after them: whole lines of at most 79 columns, with no run of two blanks inside a
+// sentence, which the manual page would take for the gap between a term and its explanation.
 struct program_help {
     const char* summary;     // one line, a sentence without its full stop: the manual page's name
     const char* details;     // what it reads, and what it writes in which form
@@ -30,11 +28,9 @@ struct program_help {
 };
 
 // First thing in main: sets up standard output and the program's name, and answers the command
-// line. --help or --version alone (or "/?", where the shell is cmd.exe) writes its answer and ends
-// the process with status 0 (1 when the answer could not be written); any other argument, or a
-// second, is refused with status 1; with none, or the lone "--" that by custom ends the options,
-// it returns. From then on a failed allocation that nothing catches ends the process with
-// "memory exhausted" and status 1, at exit.
+// line: --help or --version alone (or "/?" under cmd.exe) ends the process with its answer, any
+// other argument with a refusal and status 1; with none, or a lone "--", it returns. From then on
+// a failed allocation that nothing catches ends the process with "memory exhausted" at exit.
 void start_program(const char* name, int argc, char* argv[], const program_help& help);
 
 // The parts of start_program that decide and compose, for its tests.

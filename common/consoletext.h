@@ -15,10 +15,9 @@ bool utf8_console();
 // or a Windows console. Decided once per process.
 bool console_shows_chinese();
 
-// The form of `text` to write to standard output. GBK wherever the bytes may be read by
-// something other than a person (a pipe, a file) and on any console that is not UTF-8; UTF-8
-// only when standard output is a terminal whose locale uses UTF-8. A Windows console is given
-// the GBK as its characters (output.h), which it shows right whatever its code page.
+// GBK wherever something other than a person may read the bytes (a pipe, a file) and on any
+// console that is not UTF-8; a Windows console is given the GBK as characters (output.h), which it
+// shows right whatever its code page.
 inline const char* console_bytes(const console_text& text) {
     return utf8_console() ? text.utf8 : text.gbk;
 }

@@ -20,10 +20,9 @@ bool is_gbk(const std::string& codeset) {
            strcasecmp(codeset.c_str(), "GB2312") == 0;
 }
 
-// A locale that is named but not installed (LANG=en_GB.UTF-8 where it was never generated, as is
-// common over ssh and in containers) cannot be set, yet the terminal is still the one its name
-// describes. The name is the one the system would have used: the first of LC_ALL, LC_CTYPE and
-// LANG that is set and not empty. Its codeset stands between the dot and any "@modifier".
+// A locale named but not installed (LANG=en_GB.UTF-8 never generated, as is common over ssh and in
+// containers) cannot be set, yet the terminal is still the one its name describes. The name is
+// the one the system would have used: the first of LC_ALL, LC_CTYPE and LANG set and not empty.
 std::string named_codeset() {
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* name = std::getenv(variable);

@@ -1,11 +1,9 @@
 #pragma once
 
-// Reading the numbers a user types, for the programs that answer every number until the input
-// ends. Each number is taken by the stream's own extraction in the classic locale, so the stream
-// decides which forms are numbers ("+5", ".5" and "1e-400" are; "inf" is not for a double), and
-// the rest of a word is where the next read starts: "12abc" is 12, then "abc". A number the
-// stream reads whole but cannot hold ("1e400" for a double, "2147483648" for an int) is out of
-// range rather than not a number; one that rounds to zero ("1e-400") is a zero.
+// Reading the numbers a user types. The stream's own extraction in the classic locale decides
+// what is a number ("+5", ".5" and "1e-400" are, "inf" is not), and the rest of a word is the next
+// read: "12abc" is 12, then "abc". A number read whole that a T cannot hold ("1e400", "2147483648"
+// for an int) is out of range rather than not a number; one that rounds to zero is a zero.
 
 #include "output.h"
 #include "program.h"
@@ -21,10 +19,9 @@
 
 enum read_status { read_ok, read_end, read_bad, read_range, read_error };
 
-// A read that goes on past this many bytes is refused, whatever the stream would make of them:
-// that bounds what the stream holds for one number (it keeps a double's digits) and how long it
-// reads a word that never ends. That is dozens of times what a double's 17 significant digits
-// and an exponent take.
+// A read past this many bytes is refused, whatever the stream would make of them: that bounds what
+// the stream holds for one number and how long it reads a word that never ends. Dozens of times
+// what a double's 17 significant digits and an exponent take.
 constexpr std::size_t number_bytes_max = 1024;
 // The most characters of a refused word that its message shows.
 constexpr std::size_t word_shown_max = shown_bytes_max;
@@ -121,20 +118,18 @@ read_status read_number(number_source& source, T& value, read_failure& failure) 
     return read_ok;
 }
 
-// The exit status for the way reading ended: at the end of the input, that of output_status
-// (0 when everything written arrived); after a refused word, the message "not a number: WORD"
-// or "number out of range: WORD" and 1; after a read error, the message "read error on
-// standard input: REASON" and 1.
+// The exit status for the way reading ended: output_status's at the end of the input; after a
+// refused word or a failed read, its message ("not a number: WORD", "number out of range: WORD",
+// "read error on standard input: REASON") and 1.
 int reading_ended(read_status status, const read_failure& failure);
 
 // WORD as the message shows it, as shown_bytes shows what a user gave.
 std::string shown_word(const refused_word& word);
 
 // Has `answer` write to `out` its answer to every number read from `in`, until the input ends,
-// fails, or holds a word that is not a T or a number beyond a T's range, and returns the exit
-// status reading_ended gives. What was written is flushed before each read, so it is on the screen
-// while the program waits; an answer that does not arrive ends the program at once, with the
-// message output_failed writes.
+// fails or holds a word that is no T, and returns reading_ended's status. The output is flushed
+// before each read, so that it is on the screen while the program waits; an answer that does not
+// arrive ends the program at once (output_failed).
 template <typename T>
 int answer_numbers(std::istream& in, std::ostream& out, void (*answer)(std::ostream&, T)) {
     number_source source(in);

@@ -22,12 +22,11 @@ class stdin_buffer : public std::streambuf {
         return error_;
     }
 
-    // From now on the buffer takes no more of the input than the program uses, so that whatever
-    // follows is left to the next reader of standard input (a shell's `read`, the next command
-    // of a script): from a pipe a byte at a time; from an input that can seek, a block at a
-    // time, handing back the rest through give_back(); from a terminal a line at a time, as
-    // ever, so that what was typed after the part used goes with it and never reaches the shell
-    // as a command. Called before the first read.
+    // Called before the first read: from then on the buffer takes no more of the input than the
+    // program uses, and leaves the rest to the next reader (a shell's `read`, a script's next
+    // command). A pipe is read a byte at a time, an input that can seek a block at a time and set
+    // back (give_back), a terminal a line at a time, so that the rest of the line goes with it and
+    // never reaches the shell as a command.
     void take_only_what_is_used();
     // An input that can seek is set back to just after the last byte taken; whatever else was
     // read and not taken is dropped.

@@ -26,10 +26,9 @@ void put_run(std::ostream& out, const std::string& run, long long bytes) {
         out.write(run.data(), static_cast<std::streamsize>(std::min(bytes, size)));
 }
 
-// The unit in a field of `width` places (blanks on its left, as std::setw pads), `more` copies
-// after it, and a line end that flushes as std::endl does; `run` is the unit repeated and
-// `unit_size` the unit's length. The counts are long long: 2 * (i - 1) or i + 2 near INT_MAX must
-// not overflow.
+// The unit right-aligned in `width` places, as std::setw pads it, `more` copies after it, and a
+// line end that flushes as std::endl does; `run` is the unit repeated. Long long, since
+// 2 * (i - 1) or i + 2 near INT_MAX must not overflow.
 void put_row(std::ostream& out, const std::string& run, long long unit_size, long long width,
              long long more) {
     static const std::string blanks = repeated(" ");

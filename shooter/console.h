@@ -6,58 +6,41 @@
 
 #include <string>
 
-// Once, before the first frame: puts the keyboard in game mode (each key press is read at once
-// and not echoed, Ctrl-S and Ctrl-Q included; Ctrl-C interrupts and line ends are shown as line
-// ends, whatever the console's settings were) and arranges that the console is given back as it
-// was, cursor shown, however the process ends: a normal exit or any signal that ends it (which
-// then still ends it, with its usual status). A stop (Ctrl-Z) gives the console back too;
-// continuing after any stop puts it in game mode again. Whenever the console is given back, the
-// keys typed for the game and not yet taken are dropped, so that nothing typed for the game
-// reaches the shell. Game mode holds only while the game has the keyboard: behind the shell the
-// game leaves the console's settings and keys to the job in front, and takes them once it is
-// brought to the front. Giving the console back never stops the process and never waits on
-// output that does not drain.
+// Once, before the first frame: each key is read at once and unechoed, Ctrl-S and Ctrl-Q too,
+// and Ctrl-C still interrupts. Every way out, a stop included, gives the console back as it was,
+// cursor shown and the keys not taken dropped, so that none reaches the shell; continuing takes
+// it again. Behind the shell, the console's settings and keys stay the front job's.
 void console_enter_game_mode();
-// Gives the console back as it was before console_enter_game_mode and shows the cursor, for
-// good: the end of the game. Safe to call more than once.
+// Gives the console back for good, at the end of the game. Safe to call more than once.
 void console_leave_game_mode();
 
-// What the console tells as a frame begins, asked once a frame before anything of it is drawn.
-// A game whose keyboard or screen is a terminal it is behind (a background job) first stops, as
-// the terminal stops a background job that uses it. Where it cannot stop (SIGTTOU ignored, or a
-// process group nobody watches), console_write_frame writes nothing and console_byte_ready says
-// no until it is in front again.
+// Asked once a frame, before anything of it is drawn. A game behind the shell on its keyboard or
+// screen stops there, as the terminal would stop it; where it cannot stop (SIGTTOU ignored, no
+// shell watching), it draws nothing and takes no key until it is in front again.
 struct console_screen {
-    // What the game drew may be gone or out of place: the terminal changed its size (and
-    // rewrapped what it shows), or the game is back from a stop or from behind the shell, where
-    // the shell wrote on the screen. Only where the frames place the cursor.
+    // What the game drew may be gone or out of place: a change of size rewrapped it, or the shell
+    // wrote there while the game was stopped or behind. Only where the frames place the cursor.
     bool disturbed;
     int columns; // the size, 0 x 0 where it is not told: wherever the frames do not place the
     int lines;   // cursor, on a terminal that does not know its size, and on Windows
 };
 console_screen console_frame_start();
 
-// Hides the cursor / clears the whole screen, the cursor staying where it is / moves it to
-// column `x`, row `y` (both from 0, top left corner is 0, 0). A platform that does this with
-// bytes in the output stream appends them to `frame`, the frame being composed; one that does
-// it with calls acts at once, since `frame` is written later. Either way nothing happens unless
-// standard output is a console that can place the cursor; a terminal that says it cannot (TERM
-// unset, empty or "dumb") gets the frames as a pipe does. Windows never clears: its console
-// tells no change that would need it.
+// Hide the cursor / clear the screen, the cursor staying / move it to column `x`, row `y` from
+// 0, 0 at the top left: a terminal's bytes go into `frame`, a Windows console's calls act at once.
+// Only where standard output places the cursor, not with TERM unset, empty or "dumb". Windows
+// never clears: its console tells no change that would need it.
 void console_hide_cursor(std::string& frame);
 void console_clear_screen(std::string& frame);
 void console_move_to(std::string& frame, int x, int y);
-// Writes one composed frame to standard output through std::cout, whole, or nothing while the
-// game is behind the shell. False when it did not all arrive: nobody sees the game then.
+// Through std::cout, whole, or nothing while the game is behind the shell. False when it did not
+// all arrive: nobody sees the game then.
 bool console_write_frame(const std::string& frame);
 
-// Whether console_read_byte would return at once, with a key press or with the end of the input;
-// never waits. On a POSIX system the keyboard is standard input: a terminal, or a pipe or a file
-// whose bytes are the key presses. On Windows it is the console's keyboard whenever the process
-// has a console, whatever standard input is (as the run-time's _kbhit and _getch read it); only a
-// process with no console takes the bytes of standard input as its key presses. A game that is
-// behind the shell (see console_frame_start) has none waiting. Keys typed at a terminal faster than
-// the game takes them wait in order, up to a few thousand; those beyond are dropped.
+// Whether console_read_byte would return at once, with a key or the end of the input; never
+// waits, and says no behind the shell. The keys are standard input's bytes, or on Windows the
+// console's keyboard wherever the process has a console. Keys typed faster than the game takes
+// them wait in order, up to a few thousand; those beyond are dropped.
 bool console_byte_ready();
 // The next key press as one byte, 0 to 255; console_no_byte when none came after all, or
 // console_input_ended once the input has ended or failed. Only after console_byte_ready said yes.

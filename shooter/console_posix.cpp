@@ -29,21 +29,18 @@ const char hide_cursor[] = "\x1b[?25l"; // DECTCEM off: hide the cursor
 const char show_cursor[] = "\x1b[?25h"; // DECTCEM on: show it
 const char clear_screen[] = "\x1b[2J";  // ED 2: erase the whole screen; the cursor stays
 
-// Keys typed at the terminal wait in a queue of the game's own: every frame moves whatever the
-// terminal holds into it, and the game takes one key a frame from it. The terminal's own input
-// buffer is small (4 KiB on Linux) and, once full, holds back what comes after it, Ctrl-C
-// included, until the game has read its way through at a key a frame: after a paste of a few
-// thousand bytes that took over a minute. What does not fit in the queue is dropped. Changed
-// only with the signals held off, or by a handler.
+// Every frame moves what the terminal holds into this queue and takes one key from it: the
+// terminal's own buffer (4 KiB on Linux), once full, holds back Ctrl-C too, which then waited a
+// minute behind a paste. What does not fit is dropped. Changed only with the signals held off, or
+// by a handler.
 constexpr std::size_t key_queue_size = 4096;
 unsigned char key_queue[key_queue_size];
 std::size_t queue_first = 0;
 std::size_t queue_length = 0;
 bool typing_ended = false; // the terminal hung up or failed: no more keys
 
-// Counted by the handlers of SIGWINCH and SIGCONT, and only there; the frames compare it with
-// the count they last saw. A change of size rewraps what the terminal shows, and a stop lets
-// the shell write on it. A count, not a flag, so that one that comes as a frame is being
+// Counted by the handlers of SIGWINCH and SIGCONT alone: a change of size rewraps the screen, and
+// a stop lets the shell write on it. A count, not a flag, so that one that comes while a frame is
 // composed is not lost.
 volatile std::sig_atomic_t screen_changes = 0;
 std::sig_atomic_t screen_changes_seen = 0;
@@ -137,12 +134,9 @@ void take_terminal() {
     in_game_mode = 1;
 }
 
-// Never waits for long. The bytes go only where the terminal has room for them at once:
-// output held by Ctrl-S, or by a reader that has stalled, would otherwise hold up the end of
-// the game for ever. The descriptor itself stays blocking, since the shell shares it, and the
-// held output stays held, as the user's to release. A terminal also reports no room while
-// another process is writing to it (the shell, printing its prompt as the game ends), hence the
-// few tries.
+// Only where the terminal has room at once: output held by Ctrl-S or a stalled reader would hold
+// up the game's end for ever. The descriptor stays blocking, since the shell shares it. The few
+// tries: a terminal has no room while another process writes to it (the shell, its prompt).
 void show_cursor_now() {
     struct pollfd out {};
     out.fd = STDOUT_FILENO;
@@ -158,10 +152,8 @@ void show_cursor_now() {
     }
 }
 
-// A terminal that is no longer ours already has the settings of the job in front. Keys typed
-// for the game and not yet taken are dropped, from the queue and from the terminal: whatever
-// reads the terminal next would take them, and a shell would run them as the start of its next
-// command line.
+// A terminal no longer ours has the front job's settings already. The keys not taken are dropped,
+// queued or in the terminal: a shell that read them would run them as its next command line.
 void give_terminal_back() {
     if (in_game_mode && terminal_is_ours()) {
         tcflush(STDIN_FILENO, TCIFLUSH);
@@ -298,11 +290,10 @@ void console_leave_game_mode() {
     });
 }
 
-// A background job that reads its terminal is stopped by SIGTTIN, and one that writes to it by
-// SIGTTOU under `stty tostop`; the game stops itself the same way before it draws or takes a
-// key, so that no frame lands on the shell's screen. The signal goes to the whole process
-// group, as the terminal's does, so that the shell sees the job stopped and `fg` continues it.
-// A change of size counts once the game is in front: the screen behind is the shell's too.
+// Behind the shell the game stops itself before it draws or takes a key, as the terminal stops a
+// background job that reads it, so that no frame lands on the shell's screen. Its whole process
+// group, so that the shell sees the job stopped and `fg` continues it. A change of size counts
+// once the game is in front: the screen behind is the shell's.
 console_screen console_frame_start() {
     console_screen screen = {false, 0, 0};
     if (game_is_behind()) {
@@ -414,10 +405,9 @@ int take_typed_key() {
 
 } // namespace
 
-// The end of the input and an error count as ready: the read then says so at once. Keys typed
-// while the game is behind the shell are the shell's. `fg` on a background job that is running
-// (one that could not stop) sends it no SIGCONT, so this is where the game finds itself in front
-// and takes the terminal.
+// The end of the input and an error count as ready, so that the read says so at once. `fg` sends
+// no SIGCONT to a background job that runs (one that could not stop), so this is where the game
+// finds itself in front and takes the terminal; keys typed while it was behind are the shell's.
 bool console_byte_ready() {
     if (game_is_behind())
         return false;

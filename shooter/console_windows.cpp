@@ -53,10 +53,9 @@ int read_input_byte() {
     return console_input_ended;
 }
 
-// Some pipes cannot be asked how much they hold: under Wine, one made by a Unix shell; on
-// Windows, a socket. Reading one that is empty waits until a byte comes, so a thread of its own
-// reads it, one byte ahead of the frame loop: the byte waits in `relayed_byte` until the loop
-// takes it, and only then is the next one read.
+// Some pipes cannot be asked how much they hold (under Wine one a Unix shell made, on Windows a
+// socket), and a read of an empty one waits: a thread of its own reads such a pipe, one byte
+// ahead of the frame loop.
 bool relaying = false;
 volatile LONG relayed_byte = console_no_byte;
 HANDLE relayed_byte_taken = nullptr;
@@ -111,9 +110,8 @@ int take_relayed_byte() {
     return byte;
 }
 
-// Whether a byte can be taken without waiting. A file always has a byte or its end. A pipe is
-// asked how much it holds; one whose writer has gone has its end, which the read then finds. A
-// pipe that fails to answer has no byte for now: reading it could wait for good.
+// A file always has a byte or its end, and so has a pipe whose writer has gone. A pipe that fails
+// to answer has no byte for now: reading it could wait for good.
 bool input_ready() {
     if (relaying)
         return relayed_byte_ready();

@@ -53,11 +53,10 @@ void draw_frame(std::string& out) {
     out += '\n';
 }
 
-// A frame is 25 lines, and the line end after the last needs a 26th. Its help line is 41
-// columns where the terminal shows its Chinese and wraps onto a 27th line in 30 to 40; where it
-// does not (the C locale on a UTF-8 terminal), the bytes take what columns the terminal gives
-// them, and only the field's 30 are sure. A smaller terminal would scroll at every frame, so a
-// line in plain ASCII, readable in any encoding, says why there is none. Empty when it fits.
+// A terminal too small would scroll at every frame: it gets this line, plain ASCII for any
+// encoding, or "" when the frame fits. A frame is 25 lines, and its last line end needs a 26th;
+// its help line is 41 columns where the Chinese shows, and wraps onto a 27th line in 30 to 40.
+// Where it does not show (the C locale on a UTF-8 terminal), only the field's 30 are sure.
 std::string size_line(const console_screen& screen) {
     if (screen.columns == 0 || screen.lines == 0)
         return ""; // a size not known: drawn as ever
@@ -73,10 +72,9 @@ std::string size_line(const console_screen& screen) {
 
 } // namespace
 
-// The frame is composed whole and written at once: a terminal then never shows half of one.
-// Anything else on the screen stays, unless it is disturbed or the line takes the frame's place
-// (or gives it back): the next drawing then starts on a cleared screen. The line is drawn once
-// and then left alone, while the game plays on unseen.
+// Composed whole and written at once, so that a terminal never shows half a frame. The screen is
+// cleared only when disturbed or when the line and the frame change places; the line is drawn
+// once, while the game plays on unseen.
 void show() {
     const console_screen screen = console_frame_start();
     const std::string line = size_line(screen);
@@ -112,9 +110,8 @@ void play() {
         play_frame();
 }
 
-// Nobody sees the frames any more, and a game with no end of its own would go on writing them
-// for ever. The terminal comes back first, so that the error line reaches a terminal that is
-// itself again.
+// Nobody sees the frames any more, and a game with no end of its own would write them for ever.
+// The terminal comes back first, so that the error line reaches it as itself again.
 void end_on_write_error() {
     console_leave_game_mode();
     std::exit(output_failed());

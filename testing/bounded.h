@@ -18,8 +18,7 @@ struct bounded_output {
 bounded_output write_bounded(std::size_t limit, const std::function<void(std::ostream&)>& write);
 
 // Runs `work` on a thread of its own and waits at most `seconds` for it to end: false when it has
-// not, so that code which would loop for ever fails its test within seconds, however fast the
-// machine, rather than at the suite's deadline. A thread that has not ended runs on until the
-// process ends, so `work` must own everything it touches (captured by value; results through a
-// shared pointer).
+// not, so that code which would loop for ever fails its test within seconds, not at the suite's
+// deadline. A thread that has not ended runs on until the process ends, so `work` must own all it
+// touches (captured by value; results through a shared pointer).
 bool ends_within(double seconds, std::function<void()> work);

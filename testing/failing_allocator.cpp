@@ -1,8 +1,7 @@
-// Loaded before a program under test (LD_PRELOAD): the heap runs out at its N-th call to malloc,
-// calloc or realloc (FAILING_ALLOCATION=N) made once the program's main has begun; what the C
-// and C++ run-times take before it is theirs, not the program's. operator new reaches it through
-// malloc. That one call returns null with errno ENOMEM, and creates the file
-// FAILING_ALLOCATION_MARK, so that a test knows the program made at least N calls.
+// Loaded before a program under test (LD_PRELOAD): its N-th call to malloc, calloc or realloc
+// since main began (FAILING_ALLOCATION=N; operator new comes through malloc) returns null with
+// ENOMEM, as a spent heap does, and creates FAILING_ALLOCATION_MARK, so that a test knows the
+// program got that far. What the run-times take before main is theirs, not the program's.
 
 #include <cerrno>
 #include <cstddef>

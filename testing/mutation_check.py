@@ -1,27 +1,10 @@
 #!/usr/bin/env python3
-"""The suite's own mutation check: every fault in the list must make the suite fail.
+"""The suite's own mutation check: each fault of testing/mutants/*.txt, put in turn in a copy of
+the tree as it stands, must make the suite fail by a check of its own, not by CTest's deadline.
+Status 0 when every fault was killed, 1 when one was not or did not build, 2 when the list or the
+tree is not fit to run (a text found other than once, a suite that fails without any fault).
 
-    testing/mutation_check.py [--work DIR] [--preset PRESET] [--jobs N] [--list] [NAME...]
-
-Each mutant in testing/mutants/*.txt is one small fault in one source file: a text (whole lines)
-and what it is replaced by. The check copies the tree (tracked and untracked files, as they stand
-in the working tree, which it never writes to), builds the copy once, runs the suite on it once
-without any fault, and then, for each mutant in turn, puts the fault in, rebuilds incrementally,
-runs the suite (the unit tests first, which fail within milliseconds, then the rest, each run
-stopping at its first failure) and takes the fault out again.
-
-A mutant is killed when a test fails by a check of its own. One that only CTest's deadline ends
-(a test that hangs until its 60 s are up) is not: a fault must be found by a check that fails.
-The check prints every survivor and the time each kill took, and ends with status 0 when every
-mutant was killed, 1 when one survived, was ended only by a deadline or does not build, and 2
-when the list or the tree is not fit to run (a text found other than exactly once, a suite that
-fails without any fault).
-
-NAME runs only the mutants of those names (a developer's run of one); --list prints the names.
---work DIR keeps the copy and its build in DIR (created if missing), so that a later run with
-the same DIR builds only what changed; without it the copy is a temporary folder, removed at the
-end.
-"""
+    testing/mutation_check.py [--work DIR] [--preset PRESET] [--jobs N] [--list] [NAME...]"""
 
 import argparse
 import os
@@ -54,17 +37,12 @@ class Mutant:
 
 
 def parse_mutants(path):
-    """The records of one file. A record:
-
+    """The records of one file. A record ("#" starts a comment line; blank lines are ignored):
         mutant NAME
         file PATH                 (from the top of the tree)
         breaks WHAT IT BREAKS     (one line: the behaviour a test must guard)
-        -TEXT LINE                (one or more: the lines to find, exactly once)
-        +REPLACEMENT LINE         (none or more: what they become)
-
-    Everything after the "-" or "+" is the line, indentation included. Lines starting with "#"
-    are comments; blank lines separate nothing and are ignored.
-    """
+        -TEXT LINE                (one or more: whole lines, indentation included, found once)
+        +REPLACEMENT LINE         (none or more: what they become)"""
     mutants = []
     problems = []
     for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):

@@ -1,12 +1,9 @@
 #pragma once
 
-// Runs a built program as a user would: standard input fed from a string, both output streams
-// collected, the exit status kept, and a deadline past which the child is killed and the run
-// reported as timed out.
-//
-// The program is looked up in the build's bin/ folder, or in E2E_BIN_DIR when that is set.
-// E2E_RUNNER (for instance "wine") is put in front of the program's path, and E2E_EXE_SUFFIX
-// after its name. That is how the same cases check the Windows build.
+// Runs a built program as a user would: standard input fed from a string, both outputs collected,
+// the exit status kept, and a deadline past which the child is killed. E2E_BIN_DIR (else bin/),
+// E2E_RUNNER ("wine", put before the path) and E2E_EXE_SUFFIX let the same cases check the
+// Windows build.
 
 #include "exec.h"
 

@@ -1,10 +1,7 @@
 #pragma once
 
-// A child on a pseudo-terminal, driven as a user at a terminal drives a program: standard input,
-// output and error are the terminal. The test keeps its own descriptor of the terminal's slave
-// side, so it can read the terminal's settings after the child has ended. The child and both
-// descriptors belong to the pty_child: however the test leaves, a failed ASSERT included, the
-// child is killed and collected and the terminal closed. Nothing needs closing by hand.
+// A child on a pseudo-terminal, driven as a user at a terminal drives a program. The pty_child
+// owns the child and the terminal as a terminal_child does, so nothing needs closing by hand.
 
 #include "terminal.h"
 

@@ -11,12 +11,11 @@
 #include <termios.h>
 #include <vector>
 
-// A process started on a new pseudo-terminal, and the terminal: its master side, where the
-// caller reads what the process writes (the reads do not block) and types its keys, and a
-// descriptor of its slave side, kept so that the terminal's settings can be read and changed
-// after the process has ended. It owns all three: when it goes, however its owner leaves (a
-// failed ASSERT included), a process not yet collected is killed and collected, and both
-// descriptors are closed. It can be moved, not copied.
+// A process on a new pseudo-terminal, and the terminal: its master side, where the caller reads
+// (never blocking) and types, and its slave side, kept so that the settings can be read and changed
+// after the process has ended. It owns all three, moved and never copied: however its owner leaves
+// (a failed ASSERT included), an uncollected process is killed and collected, and both sides
+// closed.
 class terminal_child {
   public:
     // The terminal as the process finds it.

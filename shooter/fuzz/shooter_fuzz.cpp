@@ -1,9 +1,7 @@
-// Property: whatever keys arrive, frame after frame, every shown cell of the grid holds what the
-// state puts there (wall, border, bullet, plane, enemy, each covering the ones before it) and is
-// drawn as its picture, twenty rows of thirty; the enemy stays in its rows and columns and the
-// score rises by at most one a frame. AddressSanitizer watches every write to the grid, however
-// far the keys take the plane. The codes and their pictures are the game's table written out
-// here, not taken from the game's own constants: a wrong picture in the game is then found.
+// Property: whatever keys arrive, every shown cell holds what the state puts there and is drawn
+// as its picture; the enemy stays in its rows and columns and the score rises by at most one a
+// frame. AddressSanitizer watches every write to the grid, however far the keys take the plane.
+// The pictures are written out here, not taken from the game, so that a wrong one is found.
 #include "game.h"
 
 #include <cstdint>

@@ -54,16 +54,11 @@ bool run(shell& s, const std::string& line) {
            await_prompt(s, s.c.seen.find(line, before) + line.size());
 }
 
-// Whether the shell has said `word` about its jobs since position `from`. It tells of a job
-// that has ended before its next prompt, or the one after when the end came as it printed one;
-// but only once it has collected the job's status, which it does when SIGCHLD tells it of the
-// end, or whenever it waits for a child. Bash can miss that SIGCHLD: one that arrives while it
-// writes a notice about its jobs is only counted, and nothing looks at the count again. `kill %1`
-// on a stopped job meets that now and then, since bash writes the job's "Stopped" notice right
-// after it, just as the game, continued, ends; the game is then a zombie that bash calls Stopped
-// until it next waits. So each look also runs a program, which bash waits for, collecting with
-// it every child that has ended. The word comes while the shell is still to take its own
-// settings back: they are its own again at the prompt after it.
+// Whether the shell has said `word` about its jobs since position `from`. Bash tells of an end
+// only once it has collected the status, and it misses a SIGCHLD that comes while it writes a
+// notice on its jobs (`kill %1` on a stopped job meets that now and then): so each look also runs
+// a program, and bash's wait for it collects every child that has ended. The word comes before
+// the shell takes its own settings back: they are its own again at the prompt after it.
 bool shell_reports(shell& s, const std::string& word, std::size_t from) {
     for (int tries = 0;; ++tries) {
         std::size_t at = s.c.seen.find(word, from);

@@ -1,16 +1,9 @@
-// A stand-in for cmd.exe, to see what a program leaves in the console's input when it ends. As
-// cmd does, it ignores Ctrl-C with a handler that takes the event (SetConsoleCtrlHandler(NULL,
-// TRUE) would be inherited, and the program would ignore it too), runs the program on its own
-// console and, once the program has ended, types "after" and Enter into the console's input and
-// reads the console's next line: keys the program left there come first in it.
+// A stand-in for cmd.exe, to see what a program leaves in the console's input: it ignores Ctrl-C
+// as cmd does, by a handler that takes the event (SetConsoleCtrlHandler(NULL, TRUE) would be
+// inherited), runs the program, then types "after" and Enter and reads the console's next line.
 //
-//   cmd_standin PROGRAM.exe
-//
-// Writes on standard error, one line when PROGRAM has ended and one when the line is read:
-//   status 0xS     PROGRAM's exit status
-//   line "LINE"    the line read, without its line end ("after" when nothing was left)
-// and ends with status 0; 1 when PROGRAM did not end within a minute, 2 when it could not be
-// started or the console could not be read.
+//   cmd_standin PROGRAM.exe    writes `status 0xS` and `line "LINE"` on standard error, LINE
+//                              "after" where nothing was left; 1 past a minute, 2 on a failure
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -1,21 +1,9 @@
-// Checks a program that runs on a Windows console from outside it, as the person at the keyboard
-// would see it: attaches to the console of the running program, reads the screen back and types
-// keys into the console's input. Wine's console reads keys from its terminal only where standard
-// input is that terminal; keys put into the console's input reach a program whatever its
-// standard input is.
+// Checks a program on a Windows console from outside, as the person at the keyboard sees it:
+// attached to the program's console, it reads the screen back and puts keys into the console's
+// input, which reach the program whatever its standard input is (keys typed at Wine's terminal
+// reach only a program whose standard input is that terminal).
 //
-//   console_check frames PROGRAM.exe         the game: frames drawn, texts right under each
-//                                            code page, cursor hidden
-//   console_check keys PROGRAM.exe [FROM]    the game: three presses of "a" put into the
-//                                            console's input move the plane 3 columns, from
-//                                            column FROM (counted from 1) when given
-//   console_check prompt PROGRAM.exe         the tree tool: the prompt right, typing lands after
-//                                            it
-//   console_check pace PROGRAM.exe           the game: its frames a second, for the benchmark
-//
-// One line per check on standard output, then a last line saying whether all passed; status 0
-// when all passed, 1 when one failed, 2 when no console of PROGRAM could be reached. Every wait
-// has a deadline. The pace is a measure, not a check: it passes once a frame has been drawn.
+//   console_check frames|keys|prompt|pace PROGRAM.exe [FROM]
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -310,6 +298,7 @@ bool await_first_frame() {
     return false;
 }
 
+// The game: frames drawn, the cursor hidden, and the texts right under each code page.
 void check_frames() {
     if (!await_first_frame())
         return;
@@ -352,6 +341,7 @@ void expect_three_moves_left(int from, DWORD ms, const std::string& how) {
                " to " + std::to_string(at) + ", wanted " + std::to_string(from - 3));
 }
 
+// The game: three presses of "a" move the plane three columns, from column FROM when given.
 void check_keys() {
     if (!await_first_frame())
         return;
@@ -365,9 +355,9 @@ void check_keys() {
     expect_three_moves_left(from, 5000, "put into the console's input");
 }
 
-// The console echoes what is typed after the prompt, where the prompt left the cursor. Enter then
-// lets the program end; Wine's console ends with it, and so does every process attached to it,
-// this one included: nothing can be checked after that.
+// The tree tool: typing is echoed after the prompt, where it left the cursor. Enter then ends the
+// program, and with it Wine's console and every process attached to it, this one included:
+// nothing can be checked after that.
 void check_prompt() {
     if (!wait_for_row(0, prompt_text, start_deadline_ms)) {
         report(false, "prompt reads " + shown(row_of(read_screen(), 0)) + ", wanted " +
@@ -384,6 +374,7 @@ void check_prompt() {
     type_keys(L"\r");
 }
 
+// The game's frames a second, for the benchmark: a measure, which passes once a frame is drawn.
 void measure_pace() {
     if (!await_first_frame())
         return;
@@ -406,6 +397,8 @@ const command commands[] = {
 
 } // namespace
 
+// A line a check, then one on whether all passed: status 0, 1 when one failed, 2 when no console of
+// PROGRAM could be reached.
 int main(int argc, char** argv) {
     for (const command& c : commands) {
         bool with_column = argc == 4 && std::strcmp(argv[1], "keys") == 0;
