@@ -49,30 +49,17 @@ time_on_console() {
     awk '{ sub(",", ".", $1); sub(",", ".", $2); printf "%d", ($2 - $1) * 1e6 }' "$times"
 }
 
-compare_figure() {
-    local program="echo $count | wine '$bin/hashpyramid.exe'"
-    local reference="echo 0 | wine '$bin/hashpyramid.exe'"
-    local ratios=() r a b
-    for ((r = 0; r < reps; r++)); do
-        if ((r % 2 == 0)); then
-            a=$(time_on_console "$program")
-            b=$(time_on_console "$reference")
-        else
-            b=$(time_on_console "$reference")
-            a=$(time_on_console "$program")
-        fi
-        ratios+=("$(ratio "$a" "$b")")
-        say "  run $((r + 1)): $a us against $b us, ratio ${ratios[-1]}"
-    done
-    report "${ratios[@]}" '<= 2'
-}
+figure_time() { time_on_console "echo $count | wine '$bin/hashpyramid.exe'"; }
+nothing_time() { time_on_console "echo 0 | wine '$bin/hashpyramid.exe'"; }
 
 # Frames a second on the console, as console_check sees them drawn.
 pace_on_console() {
     on_console game "wine '$bin/shooter.exe'"
-    wine "$check" pace shooter.exe </dev/null 2>/dev/null | tr -d '\r' |
-        sed -n 's/^ok: \([0-9.]*\) frames a second$/\1/p'
+    local pace
+    pace=$(wine "$check" pace shooter.exe </dev/null 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ok: \([0-9.]*\) frames a second$/\1/p')
     end_console game
+    printf '%s' "${pace:-0}"
 }
 
 # Frames a second into a file, counted by their score lines over two seconds after the first.
@@ -96,34 +83,7 @@ frames_in() {
     LC_ALL=C grep -ac $'^\xc4\xe3\xb5\xc4\xb5\xc3\xb7\xd6:[0-9]*\r$' "$1" || true
 }
 
-compare_pace() {
-    local ratios=() r a b
-    for ((r = 0; r < reps; r++)); do
-        if ((r % 2 == 0)); then
-            a=$(pace_on_console)
-            b=$(pace_into_file)
-        else
-            b=$(pace_into_file)
-            a=$(pace_on_console)
-        fi
-        ratios+=("$(ratio "${a:-0}" "$b")")
-        say "  run $((r + 1)): ${a:-no} frames a second against $b, ratio ${ratios[-1]}"
-    done
-    report "${ratios[@]}" '>= 0.6'
-}
-
-# report RATIO... GOAL: the ratios, their median, and whether it meets GOAL ("<= 2").
-report() {
-    local goal=${*: -1} m
-    m=$(printf '%s\n' "${@:1:$#-1}" | median)
-    say "  ratios: ${*:1:$#-1}"
-    say "  median ratio: $m"
-    if awk -v m="$m" "BEGIN { exit !(m $goal) }"; then
-        say "  goal $goal: met"
-    else
-        say "  goal $goal: NOT met"
-    fi
-}
+in_frames() { printf '%s frames a second' "$1"; }
 
 bench_options=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DSUITE_CONSOLE_CHECKS=ON)
 build_bench "$build" hashpyramid shooter console_check
@@ -134,6 +94,6 @@ wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1
 tmux -S "$socket" start-server \; set-option -g exit-empty off </dev/null
 say "hashpyramid on Wine's console, a figure of $count rows against none ($reps repetitions)"
-compare_figure
+side_by_side "" '<= 2' in_us figure_time nothing_time
 say "the game's frames a second on Wine's console against into a file ($reps repetitions)"
-compare_pace
+side_by_side "" '>= 0.6' in_frames pace_on_console pace_into_file

@@ -24,12 +24,17 @@ time_run() {
     printf '%s' "$((end - start))"
 }
 
+time_program() { time_run "$program"; }
+time_reference() { time_run "${reference[@]}"; }
+
 rate() {
     awk -v bytes="$1" -v us="$2" 'BEGIN { printf "%.0f", bytes / us }'
 }
 
-# compare LABEL FIGURE: the program against the reference, `reps` times, alternating which goes
-# first; prints each pair, their ratios and the median.
+# A time, and the rate of the figure's bytes in it.
+in_us_and_rate() { printf '%s us (%s MB/s)' "$1" "$(rate "$bytes" "$1")"; }
+
+# compare LABEL FIGURE: the program against the reference, side by side.
 compare() {
     local label=$1 figure=$2
     local program=$bin/$label reference=("$bin/figures-rows-ref" "$figure")
@@ -40,28 +45,7 @@ compare() {
     else
         say "  output DIFFERS from the reference"
     fi
-    local ratios=() r a b
-    for ((r = 0; r < reps; r++)); do
-        if ((r % 2 == 0)); then
-            a=$(time_run "$program")
-            b=$(time_run "${reference[@]}")
-        else
-            b=$(time_run "${reference[@]}")
-            a=$(time_run "$program")
-        fi
-        ratios+=("$(ratio "$a" "$b")")
-        say "  $label run $((r + 1)): $a us ($(rate "$bytes" "$a") MB/s) against $b us" \
-            "($(rate "$bytes" "$b") MB/s), ratio ${ratios[-1]}"
-    done
-    local m
-    m=$(printf '%s\n' "${ratios[@]}" | median)
-    say "  $label ratios: ${ratios[*]}"
-    say "  $label median ratio: $m"
-    if awk -v m="$m" 'BEGIN { exit !(m <= 2) }'; then
-        say "  goal <= 2: met"
-    else
-        say "  goal <= 2: NOT met"
-    fi
+    side_by_side "$label" '<= 2' in_us_and_rate time_program time_reference
 }
 
 build_bench "$build" hashpyramid hashsteps figures-rows-ref

@@ -27,3 +27,33 @@ median() {
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'
 }
+
+# side_by_side LABEL GOAL SHOW FIRST SECOND: `reps` pairs of figures, each printed by the function
+# FIRST or SECOND (which see the caller's locals), taking turns at going first so that a change in
+# the machine's load falls on both alike. Prints each pair as SHOW words a figure, with FIRST over
+# SECOND; then the ratios, their median and whether it meets GOAL ("<= 2", ">= 0.6"). The script
+# sets `reps`.
+side_by_side() {
+    local label=${1:+$1 } goal=$2 show=$3 first=$4 second=$5 ratios=() r a b m
+    for ((r = 0; r < ${reps:?}; r++)); do
+        if ((r % 2 == 0)); then
+            a=$("$first")
+            b=$("$second")
+        else
+            b=$("$second")
+            a=$("$first")
+        fi
+        ratios+=("$(ratio "$a" "$b")")
+        say "  ${label}run $((r + 1)): $("$show" "$a") against $("$show" "$b"), ratio ${ratios[-1]}"
+    done
+    m=$(printf '%s\n' "${ratios[@]}" | median)
+    say "  ${label}ratios: ${ratios[*]}"
+    say "  ${label}median ratio: $m"
+    if awk -v m="$m" "BEGIN { exit !(m $goal) }"; then
+        say "  goal $goal: met"
+    else
+        say "  goal $goal: NOT met"
+    fi
+}
+
+in_us() { printf '%s us' "$1"; }

@@ -16,7 +16,7 @@ cap=$((2 * 1024 * 1024 * 1024))
 # shellcheck source=bench/lib.sh
 . "$root/bench/lib.sh"
 
-# Microseconds taken by `batch` runs of the command, output discarded.
+# Microseconds a run of the command takes, the mean of N runs, output discarded.
 time_batch() {
     local n=$1
     shift
@@ -26,37 +26,19 @@ time_batch() {
         "$@" >/dev/null
     done
     end=$(now_us)
-    printf '%s' "$((end - start))"
+    printf '%s' "$(((end - start) / n))"
 }
 
-# Times the program and its reference `reps` times, alternating which goes first, and prints
-# each ratio and their median; the median is left in $last_median.
+time_program() { time_batch "$n" "${prefix[@]}" "$program"; }
+time_reference() { time_batch "$n" "${prefix[@]}" "$reference"; }
+
+# compare LABEL N GOAL PROGRAM REFERENCE [PREFIX...]: the two side by side, each timed over N
+# runs, under the command PREFIX if given.
 compare() {
-    local label=$1 n=$2 program=$3 reference=$4
-    shift 4
-    local ratios=() r a b
-    for ((r = 0; r < reps; r++)); do
-        if ((r % 2 == 0)); then
-            a=$(time_batch "$n" "$@" "$program")
-            b=$(time_batch "$n" "$@" "$reference")
-        else
-            b=$(time_batch "$n" "$@" "$reference")
-            a=$(time_batch "$n" "$@" "$program")
-        fi
-        ratios+=("$(ratio "$a" "$b")")
-        say "  $label run $((r + 1)): $((a / n)) us against $((b / n)) us, ratio ${ratios[-1]}"
-    done
-    last_median=$(printf '%s\n' "${ratios[@]}" | median)
-    say "  $label ratios: ${ratios[*]}"
-    say "  $label median ratio: $last_median"
-}
-
-verdict() {
-    if awk -v m="$1" -v goal="$2" 'BEGIN { exit !(m <= goal) }'; then
-        say "  goal <= $2: met"
-    else
-        say "  goal <= $2: NOT met"
-    fi
+    local label=$1 n=$2 goal=$3 program=$4 reference=$5
+    shift 5
+    local prefix=("$@")
+    side_by_side "$label" "$goal" in_us time_program time_reference
 }
 
 build_bench "$build" modperiod heapprobe modperiod-ref malloc-ref
@@ -70,8 +52,7 @@ if cmp -s "$build/modperiod.out" "$build/modperiod_ref.out"; then
 else
     say "  output DIFFERS from the reference"
 fi
-compare modperiod "$batch" "$bin/modperiod" "$bin/modperiod-ref"
-verdict "$last_median" 0.5
+compare modperiod "$batch" '<= 0.5' "$bin/modperiod" "$bin/modperiod-ref"
 
 say "heapprobe against malloc(400) under a $((cap >> 20)) MiB address-space limit ($reps repetitions)"
 probe_count=$(prlimit --as=$cap "$bin/heapprobe")
@@ -83,5 +64,4 @@ if awk -v d="$apart" 'BEGIN { exit !(d <= 1) }'; then
 else
     say "  counts within 1%: NO"
 fi
-compare heapprobe 1 "$bin/heapprobe" "$bin/malloc-ref" prlimit --as=$cap
-verdict "$last_median" 1.05
+compare heapprobe 1 '<= 1.05' "$bin/heapprobe" "$bin/malloc-ref" prlimit --as=$cap

@@ -24,8 +24,10 @@ time_run() {
     printf '%s' "$((end - start))"
 }
 
-# compare LABEL VARIANT: the program against the reference, `reps` times, alternating which goes
-# first; prints each pair, their ratios and the median.
+time_program() { time_run "$program"; }
+time_reference() { time_run "${reference[@]}"; }
+
+# compare LABEL VARIANT: the program against the reference, side by side.
 compare() {
     local label=$1 variant=$2
     local program=$bin/$label reference=("$bin/series-ref" "$variant")
@@ -34,27 +36,7 @@ compare() {
     else
         say "  output DIFFERS from the reference"
     fi
-    local ratios=() r a b
-    for ((r = 0; r < reps; r++)); do
-        if ((r % 2 == 0)); then
-            a=$(time_run "$program")
-            b=$(time_run "${reference[@]}")
-        else
-            b=$(time_run "${reference[@]}")
-            a=$(time_run "$program")
-        fi
-        ratios+=("$(ratio "$a" "$b")")
-        say "  $label run $((r + 1)): $a us against $b us, ratio ${ratios[-1]}"
-    done
-    local m
-    m=$(printf '%s\n' "${ratios[@]}" | median)
-    say "  $label ratios: ${ratios[*]}"
-    say "  $label median ratio: $m"
-    if awk -v m="$m" 'BEGIN { exit !(m <= 1.3) }'; then
-        say "  goal <= 1.3: met"
-    else
-        say "  goal <= 1.3: NOT met"
-    fi
+    side_by_side "$label" '<= 1.3' in_us time_program time_reference
 }
 
 build_bench "$build" series-pretest series-posttest series-ref
