@@ -23,6 +23,7 @@ bool screen_is_terminal = false;
 volatile std::sig_atomic_t in_game_mode = 0;
 volatile std::sig_atomic_t given_back_for_good = 0;
 volatile std::sig_atomic_t cursor_by_bytes = 0;
+volatile std::sig_atomic_t writing_frame = 0; // from the look behind the shell to the write's end
 sigset_t held_off;
 
 const char hide_cursor[] = "\x1b[?25l"; // DECTCEM off: hide the cursor
@@ -214,13 +215,17 @@ void count_screen_change() {
 }
 
 // After any stop, the ones the game cannot see (SIGSTOP, SIGTTIN, SIGTTOU) included. In front,
-// game mode goes back on; behind, the terminal's settings are the shell's now.
+// game mode goes back on; behind, the terminal's settings are the shell's now. A frame write
+// that the stop came into would go on behind the shell, on its screen: the game stops again
+// first, once this handler returns, and writes the frame once it is in front.
 void on_continue(int /*sig*/) {
     int saved_errno = errno;
     if (!terminal_is_ours())
         in_game_mode = 0;
     take_terminal();
     count_screen_change();
+    if (writing_frame && game_is_behind())
+        kill(0, SIGTTOU);
     errno = saved_errno;
 }
 
@@ -348,11 +353,13 @@ void console_move_to(std::string& frame, int x, int y) {
     frame += 'H';
 }
 
+// A stop may have come since the frame began, and bg continued the game behind the shell; one
+// that comes from here on is on_continue's.
 bool console_write_frame(const std::string& frame) {
-    // A stop may have come since the frame began, and bg continued the game behind the shell.
-    if (game_is_behind())
-        return true;
-    return static_cast<bool>((std::cout << frame).flush());
+    writing_frame = 1;
+    bool written = game_is_behind() || static_cast<bool>((std::cout << frame).flush());
+    writing_frame = 0;
+    return written;
 }
 
 namespace {

@@ -375,6 +375,20 @@ bool await_sleep(pid_t pid, double timeout_seconds) {
     return await_state(pid, timeout_seconds, [](char state) { return state == 'S'; });
 }
 
+bool await_sleep_in(pid_t pid, long number, double timeout_seconds) {
+    auto deadline = deadline_after(timeout_seconds);
+    for (;;) {
+        // "NUMBER ARGUMENTS...", or "running".
+        std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+        long now = -1;
+        if ((call >> now) && now == number && process_state(pid) == 'S')
+            return true;
+        if (remaining_ms(deadline) == 0)
+            return false;
+        usleep(5000);
+    }
+}
+
 bool await_end(pid_t pid, double timeout_seconds) {
     return await_state(pid, timeout_seconds,
                        [](char state) { return state == 0 || state == 'Z' || state == 'X'; });

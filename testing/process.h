@@ -117,3 +117,6 @@ bool await_stop(pid_t pid, double timeout_seconds);
 bool await_end(pid_t pid, double timeout_seconds);
 // The same until `pid` sleeps, as a program does once it waits for input.
 bool await_sleep(pid_t pid, double timeout_seconds);
+// The same until `pid` sleeps inside system call `number` (SYS_write, say: a write that the
+// terminal holds).
+bool await_sleep_in(pid_t pid, long number, double timeout_seconds);

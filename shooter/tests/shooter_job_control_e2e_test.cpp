@@ -13,6 +13,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
@@ -85,11 +86,13 @@ long printed(shell& s, const std::string& name, std::size_t from) {
     }
 }
 
-// The shell counts a job as stopped once all of its processes are, and only then does fg
-// continue it.
-bool await_job_stop(shell& s, double timeout_seconds) {
+// The shell counts a job as stopped once all of its processes are and it has collected their
+// status; only then do fg and kill %1 continue it. Until then fg leaves the game stopped and
+// takes the terminal back. A stop behind the shell is told since position `from`.
+bool await_job_stop(shell& s, double timeout_seconds, std::size_t from) {
     return await_stop(s.game, timeout_seconds) &&
-           (s.last <= 0 || await_stop(s.last, timeout_seconds));
+           (s.last <= 0 || await_stop(s.last, timeout_seconds)) &&
+           shell_reports(s, "Stopped", from);
 }
 
 // Whether the game drew anything after position `from`. A game that stopped, or sleeps between
@@ -181,7 +184,7 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
         ASSERT_TRUE(await_prompt(s, s.c.seen.find("last:" + std::to_string(s.last), before)))
             << pty_excerpt(s.c);
         if (j.stops) {
-            ASSERT_TRUE(await_job_stop(s, 5)) << "the game did not stop in the background";
+            ASSERT_TRUE(await_job_stop(s, 5, before)) << "the game did not stop in the background";
             EXPECT_FALSE(drew_since(s, before)) << "the game drew from the background";
         } else {
             ASSERT_TRUE(await_sleep(s.game, 5)) << "the game is not between its frames";
@@ -231,7 +234,7 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
         before = s.c.seen.size();
         ASSERT_TRUE(run(s, "bg"));
         // bg has continued the game before the shell's prompt: a stop now is a new one.
-        EXPECT_TRUE(await_job_stop(s, 5)) << "the game did not stop behind the shell";
+        EXPECT_TRUE(await_job_stop(s, 5, before)) << "the game did not stop behind the shell";
         EXPECT_FALSE(drew_since(s, before)) << "the game drew after bg";
         [[fallthrough]];
     case then::fg:
@@ -247,7 +250,7 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
     case then::bg:
         before = s.c.seen.size();
         ASSERT_TRUE(run(s, "bg"));
-        EXPECT_TRUE(await_job_stop(s, 5)) << "the game did not stop behind the shell";
+        EXPECT_TRUE(await_job_stop(s, 5, before)) << "the game did not stop behind the shell";
         EXPECT_FALSE(drew_since(s, before)) << "the game drew after bg";
         expect_same_settings(pty_settings(s.c), shell_settings);
         break;
@@ -309,6 +312,59 @@ const job_case job_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShooterJobControlEndToEnd, ::testing::ValuesIn(job_cases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A stop that comes while the terminal holds a frame write: none of the frame may be written
+// after bg, on the shell's screen, and it is all there once the game is in front again. Ctrl-Z
+// or a stop the game cannot catch.
+class ShooterHeldFrameEndToEnd : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShooterHeldFrameEndToEnd, AStopDuringAHeldFrameLeavesNoFrameForBehindTheShell) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a shell with job control";
+    shell s;
+    ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
+    std::size_t before = s.c.seen.size();
+    pty_write(s.c, program_path("shooter") + "\n");
+    ASSERT_TRUE(await_frames(s.c, 2, 10, before)) << pty_excerpt(s.c);
+    s.game = pty_foreground(s.c);
+    ASSERT_GT(s.game, 0);
+    tcflow(s.c.slave(), TCOOFF);
+    ASSERT_TRUE(await_sleep_in(s.game, SYS_write, 10)) << "the frame write is not held";
+    before = s.c.seen.size();
+    kill(s.game, GetParam());
+    ASSERT_TRUE(await_stop(s.game, 10)) << "the game did not stop";
+    tcflow(s.c.slave(), TCOON);
+    ASSERT_TRUE(await_prompt(s, before)) << pty_excerpt(s.c);
+    before = s.c.seen.size();
+    ASSERT_TRUE(run(s, "bg"));
+    ASSERT_TRUE(await_job_stop(s, 10, before)) << "the game did not stop behind the shell";
+    EXPECT_FALSE(drew_since(s, before)) << "the held frame was drawn after bg";
+    before = s.c.seen.size();
+    pty_write(s.c, "fg\n");
+    EXPECT_TRUE(await_game_mode(s.c, 10)) << "not in front again: " << pty_excerpt(s.c);
+    EXPECT_TRUE(await_frames(s.c, 2, 10, before)) << pty_excerpt(s.c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, ShooterHeldFrameEndToEnd, ::testing::Values(SIGTSTP, SIGSTOP),
+                         [](const auto& row) { return signal_name(row.param); });
+
+// Ctrl-Z acts at once while the terminal takes no output, the game held in a frame write.
+TEST(ShooterUnreadTerminalEndToEnd, CtrlZStopsTheGameAtOnce) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a shell with job control";
+    shell s;
+    ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
+    std::size_t before = s.c.seen.size();
+    pty_write(s.c, program_path("shooter") + "\n");
+    ASSERT_TRUE(await_frames(s.c, 2, 10, before)) << pty_excerpt(s.c);
+    s.game = pty_foreground(s.c);
+    ASSERT_GT(s.game, 0);
+    // Not read from here on, the terminal fills and the game's write waits for room.
+    ASSERT_TRUE(await_sleep_in(s.game, SYS_write, 20)) << "the frame write is not held";
+    pty_write(s.c, "\x1a");
+    EXPECT_TRUE(await_stop(s.game, 10)) << "Ctrl-Z waited for the terminal";
+    ASSERT_TRUE(await_prompt(s, before)) << pty_excerpt(s.c);
+}
 
 // How far process `pid` has read its standard input, a file; -1 when it cannot be told.
 long long input_offset(pid_t pid) {
@@ -485,7 +541,7 @@ TEST_P(ShooterResizedAsAJobEndToEnd, TheFirstFrameBackInFrontClearsTheScreen) {
     before = s.c.seen.size();
     if (r.behind) {
         ASSERT_TRUE(run(s, "bg"));
-        ASSERT_TRUE(await_stop(s.game, 10)) << "the game did not stop behind the shell";
+        ASSERT_TRUE(await_job_stop(s, 10, before)) << "the game did not stop behind the shell";
     }
     pty_resize(s.c, r.rows, r.columns);
     ASSERT_TRUE(run(s, "echo resized"));
@@ -493,7 +549,7 @@ TEST_P(ShooterResizedAsAJobEndToEnd, TheFirstFrameBackInFrontClearsTheScreen) {
         << "cleared the screen from behind the shell";
     before = s.c.seen.size();
     pty_write(s.c, "fg\n");
-    ASSERT_TRUE(await_game_mode(s.c, 10)) << "not in front again";
+    ASSERT_TRUE(await_game_mode(s.c, 10)) << "not in front again: " << pty_excerpt(s.c);
     const std::string cleared = "\x1b[?25l" + clear_screen + "\x1b[1;1H";
     if (r.line == nullptr) {
         expect_cleared_once(s, before);

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <tuple>
@@ -26,12 +27,6 @@ namespace {
 void no_core_files() {
     struct rlimit no_core = {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
-}
-
-std::string signal_name(int sig) {
-    if (sig >= SIGRTMIN && sig <= SIGRTMAX)
-        return sig == SIGRTMAX ? "RTMAX" : "RTMIN_plus_" + std::to_string(sig - SIGRTMIN);
-    return sigabbrev_np(sig);
 }
 
 // The game run through a shell line, with the game's path as $0: for what a shell sets up
@@ -222,6 +217,12 @@ void PrintTo(const held_case& h, std::ostream* os) {
 
 class ShooterHeldOutputEndToEnd : public ::testing::TestWithParam<held_case> {};
 
+#ifdef SYS_poll
+const long wait_for_room = SYS_poll;
+#else
+const long wait_for_room = SYS_ppoll; // where poll() is made of it
+#endif
+
 TEST_P(ShooterHeldOutputEndToEnd, HeldOutputCannotKeepTheGameFromEnding) {
     if (!native_run())
         GTEST_SKIP() << "needs a pseudo-terminal and signals";
@@ -234,7 +235,9 @@ TEST_P(ShooterHeldOutputEndToEnd, HeldOutputCannotKeepTheGameFromEnding) {
             : pty_start("shooter", game_env);
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     tcflow(c.slave(), TCOOFF);
-    pty_drain(c, 0.2); // the game is now held in a frame write
+    // Held in its frame write, or in the wait for room where the terminal is non-blocking.
+    ASSERT_TRUE(await_sleep_in(c.pid(), h.nonblocking ? wait_for_room : SYS_write, 10))
+        << "the frame write is not held";
     if (h.released) {
         tcflow(c.slave(), TCOON);
         EXPECT_TRUE(await_frames(c, 2, 10, c.seen.size())) << "the frames stopped";

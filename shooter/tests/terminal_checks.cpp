@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <fstream>
 
 const char* const game_programs[2] = {"shooter", "shooter2"};
@@ -121,4 +123,10 @@ long long bytes_read(pid_t pid) {
             return value;
     }
     return -1;
+}
+
+std::string signal_name(int sig) {
+    if (sig >= SIGRTMIN && sig <= SIGRTMAX)
+        return sig == SIGRTMAX ? "RTMAX" : "RTMIN_plus_" + std::to_string(sig - SIGRTMIN);
+    return sigabbrev_np(sig);
 }

@@ -63,3 +63,6 @@ bool ends_with(const std::string& s, const std::string& tail);
 // How many bytes process `pid` has read so far, from its terminal or anywhere else; -1 when it
 // cannot be told. Linux only.
 long long bytes_read(pid_t pid);
+
+// A signal's name without "SIG" (TSTP), as a test's name and a shell's `trap` take it.
+std::string signal_name(int sig);
