@@ -355,9 +355,10 @@ char process_state(pid_t pid) {
 
 namespace {
 
-bool await_state(pid_t pid, double timeout_seconds, bool (*reached)(char)) {
+// Asks every few milliseconds until `reached()` says yes or the deadline passes.
+template <typename Reached> bool await_until(double timeout_seconds, Reached reached) {
     auto deadline = deadline_after(timeout_seconds);
-    while (!reached(process_state(pid))) {
+    while (!reached()) {
         if (remaining_ms(deadline) == 0)
             return false;
         usleep(5000);
@@ -368,30 +369,27 @@ bool await_state(pid_t pid, double timeout_seconds, bool (*reached)(char)) {
 } // namespace
 
 bool await_stop(pid_t pid, double timeout_seconds) {
-    return await_state(pid, timeout_seconds, [](char state) { return state == 'T'; });
+    return await_until(timeout_seconds, [pid] { return process_state(pid) == 'T'; });
 }
 
 bool await_sleep(pid_t pid, double timeout_seconds) {
-    return await_state(pid, timeout_seconds, [](char state) { return state == 'S'; });
+    return await_until(timeout_seconds, [pid] { return process_state(pid) == 'S'; });
 }
 
 bool await_sleep_in(pid_t pid, long number, double timeout_seconds) {
-    auto deadline = deadline_after(timeout_seconds);
-    for (;;) {
+    return await_until(timeout_seconds, [pid, number] {
         // "NUMBER ARGUMENTS...", or "running".
         std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
         long now = -1;
-        if ((call >> now) && now == number && process_state(pid) == 'S')
-            return true;
-        if (remaining_ms(deadline) == 0)
-            return false;
-        usleep(5000);
-    }
+        return (call >> now) && now == number && process_state(pid) == 'S';
+    });
 }
 
 bool await_end(pid_t pid, double timeout_seconds) {
-    return await_state(pid, timeout_seconds,
-                       [](char state) { return state == 0 || state == 'Z' || state == 'X'; });
+    return await_until(timeout_seconds, [pid] {
+        char state = process_state(pid);
+        return state == 0 || state == 'Z' || state == 'X';
+    });
 }
 
 bool native_run() {

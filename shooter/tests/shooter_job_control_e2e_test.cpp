@@ -95,6 +95,20 @@ bool await_job_stop(shell& s, double timeout_seconds, std::size_t from) {
            shell_reports(s, "Stopped", from);
 }
 
+// The game started at the shell's prompt, in front, once two frames are drawn; s.game is it.
+::testing::AssertionResult start_in_front(shell& s) {
+    if (!await_prompt(s, 0))
+        return ::testing::AssertionFailure() << "no shell prompt; seen: " << pty_excerpt(s.c);
+    std::size_t before = s.c.seen.size();
+    pty_write(s.c, program_path("shooter") + "\n");
+    if (!await_frames(s.c, 2, 10, before))
+        return ::testing::AssertionFailure() << pty_excerpt(s.c);
+    s.game = pty_foreground(s.c);
+    if (s.game <= 0)
+        return ::testing::AssertionFailure() << "no job in front: " << s.game;
+    return ::testing::AssertionSuccess();
+}
+
 // Whether the game drew anything after position `from`. A game that stopped, or sleeps between
 // its frames, has written all it wrote; it has reached the terminal before the echo of a line
 // typed after that, and so before the shell's answer to it.
@@ -322,15 +336,10 @@ TEST_P(ShooterHeldFrameEndToEnd, AStopDuringAHeldFrameLeavesNoFrameForBehindTheS
     if (!native_run())
         GTEST_SKIP() << "needs a shell with job control";
     shell s;
-    ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
-    std::size_t before = s.c.seen.size();
-    pty_write(s.c, program_path("shooter") + "\n");
-    ASSERT_TRUE(await_frames(s.c, 2, 10, before)) << pty_excerpt(s.c);
-    s.game = pty_foreground(s.c);
-    ASSERT_GT(s.game, 0);
+    ASSERT_TRUE(start_in_front(s));
     tcflow(s.c.slave(), TCOOFF);
     ASSERT_TRUE(await_sleep_in(s.game, SYS_write, 10)) << "the frame write is not held";
-    before = s.c.seen.size();
+    std::size_t before = s.c.seen.size();
     kill(s.game, GetParam());
     ASSERT_TRUE(await_stop(s.game, 10)) << "the game did not stop";
     tcflow(s.c.slave(), TCOON);
@@ -353,12 +362,8 @@ TEST(ShooterUnreadTerminalEndToEnd, CtrlZStopsTheGameAtOnce) {
     if (!native_run())
         GTEST_SKIP() << "needs a shell with job control";
     shell s;
-    ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
+    ASSERT_TRUE(start_in_front(s));
     std::size_t before = s.c.seen.size();
-    pty_write(s.c, program_path("shooter") + "\n");
-    ASSERT_TRUE(await_frames(s.c, 2, 10, before)) << pty_excerpt(s.c);
-    s.game = pty_foreground(s.c);
-    ASSERT_GT(s.game, 0);
     // Not read from here on, the terminal fills and the game's write waits for room.
     ASSERT_TRUE(await_sleep_in(s.game, SYS_write, 20)) << "the frame write is not held";
     pty_write(s.c, "\x1a");
@@ -528,13 +533,8 @@ TEST_P(ShooterResizedAsAJobEndToEnd, TheFirstFrameBackInFrontClearsTheScreen) {
     const resized_job_case& r = GetParam();
     const std::string clear_screen = "\x1b[2J";
     shell s;
-    ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
+    ASSERT_TRUE(start_in_front(s));
     std::size_t before = s.c.seen.size();
-    pty_write(s.c, program_path("shooter") + "\n");
-    ASSERT_TRUE(await_frames(s.c, 2, 10, before)) << pty_excerpt(s.c);
-    s.game = pty_foreground(s.c);
-    ASSERT_GT(s.game, 0);
-    before = s.c.seen.size();
     pty_write(s.c, "\x1a");
     ASSERT_TRUE(await_stop(s.game, 10)) << "the game did not stop";
     ASSERT_TRUE(await_prompt(s, before));
