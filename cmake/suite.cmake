@@ -111,10 +111,13 @@ set(SUITE_TEST_TIMEOUT 60)
 #     [LIBRARY library]      the library under test, FAMILY_lib if not given
 #     [UNIT source...]       FAMILY_tests, label unit: the library's functions, no process started
 #     [E2E source...]        FAMILY_e2e_tests, label e2e-wine: the programs, through the harness
-#     [LINK library...]      what both use besides the library or the harness
-#     [NATIVE_ONLY])         the end-to-end cases cannot run under Wine: label e2e instead
+#     [TERMINAL source...]   FAMILY_terminal_e2e_tests, label e2e-terminal: the cases that drive a
+#                            pseudo-terminal or an interactive shell, native only; its test files
+#                            are named *_terminal_e2e_test.cpp
+#     [LINK library...]      what all of them use besides the library or the harness
+#     [NATIVE_ONLY])         the E2E cases cannot run under Wine: label e2e instead
 function(suite_tests family)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE_ONLY" "LIBRARY" "UNIT;E2E;LINK")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE_ONLY" "LIBRARY" "UNIT;E2E;TERMINAL;LINK")
     if(NOT arg_LIBRARY)
         set(arg_LIBRARY ${family}_lib)
     endif()
@@ -130,13 +133,22 @@ function(suite_tests family)
         if(arg_NATIVE_ONLY)
             set(label e2e)
         endif()
-        suite_executable(${family}_e2e_tests ${arg_E2E})
-        target_link_libraries(${family}_e2e_tests PRIVATE harness ${arg_LINK} GTest::gtest_main)
-        get_property(programs TARGET ${arg_LIBRARY} PROPERTY SUITE_PROGRAMS)
-        if(programs)
-            add_dependencies(${family}_e2e_tests ${programs})
-        endif()
-        gtest_discover_tests(${family}_e2e_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-            PROPERTIES LABELS ${label} TIMEOUT ${SUITE_TEST_TIMEOUT})
+        suite_e2e_tests(${family}_e2e_tests ${label} ${arg_LIBRARY} "${arg_LINK}" ${arg_E2E})
     endif()
+    if(arg_TERMINAL)
+        suite_e2e_tests(${family}_terminal_e2e_tests e2e-terminal ${arg_LIBRARY} "${arg_LINK}"
+            ${arg_TERMINAL})
+    endif()
+endfunction()
+
+# An executable of end-to-end cases: the harness, and the programs of `library` built first.
+function(suite_e2e_tests target label library link)
+    suite_executable(${target} ${ARGN})
+    target_link_libraries(${target} PRIVATE harness ${link} GTest::gtest_main)
+    get_property(programs TARGET ${library} PROPERTY SUITE_PROGRAMS)
+    if(programs)
+        add_dependencies(${target} ${programs})
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+        PROPERTIES LABELS ${label} TIMEOUT ${SUITE_TEST_TIMEOUT})
 endfunction()
