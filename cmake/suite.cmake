@@ -121,6 +121,8 @@ function(suite_tests family)
     if(NOT arg_LIBRARY)
         set(arg_LIBRARY ${family}_lib)
     endif()
+    set(others ${arg_UNIT} ${arg_E2E})
+    suite_check_terminal_sources("${others}" "${arg_TERMINAL}")
     if(arg_UNIT)
         suite_executable(${family}_tests ${arg_UNIT})
         target_link_libraries(${family}_tests PRIVATE ${arg_LIBRARY} ${arg_LINK} GTest::gtest_main)
@@ -151,4 +153,27 @@ function(suite_e2e_tests target label library link)
     endif()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES LABELS ${label} TIMEOUT ${SUITE_TEST_TIMEOUT})
+endfunction()
+
+# The load check runs the cases labelled e2e-terminal, so a terminal case anywhere else would
+# escape it: a test file outside TERMINAL that starts a terminal is refused, and so is a TERMINAL
+# test file not named for it. The files outside are read again whenever they change.
+function(suite_check_terminal_sources others terminal)
+    foreach(source IN LISTS terminal)
+        if(source MATCHES "_test\\.cpp$" AND NOT source MATCHES "_terminal_e2e_test\\.cpp$")
+            file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+            message(SEND_ERROR "${shown} is listed under TERMINAL: name it "
+                "NAME_terminal_e2e_test.cpp")
+        endif()
+    endforeach()
+    foreach(source IN LISTS others)
+        get_filename_component(path ${source} ABSOLUTE)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+        file(READ ${path} text)
+        if(text MATCHES "pty_start|terminal_child|tmux")
+            file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${path})
+            message(SEND_ERROR "${shown} starts a terminal: move its terminal cases into a "
+                "*_terminal_e2e_test.cpp listed under TERMINAL of suite_tests (cmake/suite.cmake)")
+        endif()
+    endforeach()
 endfunction()
