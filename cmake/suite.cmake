@@ -111,13 +111,18 @@ set(SUITE_TEST_TIMEOUT 60)
 #     [LIBRARY library]      the library under test, FAMILY_lib if not given
 #     [UNIT source...]       FAMILY_tests, label unit: the library's functions, no process started
 #     [E2E source...]        FAMILY_e2e_tests, label e2e-wine: the programs, through the harness
-#     [LINK library...]      what both use besides the library or the harness
-#     [NATIVE_ONLY])         the end-to-end cases cannot run under Wine: label e2e instead
+#     [TERMINAL source...]   FAMILY_terminal_e2e_tests, label e2e-terminal: the cases that drive a
+#                            pseudo-terminal or an interactive shell, native only; its test files
+#                            are named *_terminal_e2e_test.cpp
+#     [LINK library...]      what all of them use besides the library or the harness
+#     [NATIVE_ONLY])         the E2E cases cannot run under Wine: label e2e instead
 function(suite_tests family)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE_ONLY" "LIBRARY" "UNIT;E2E;LINK")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE_ONLY" "LIBRARY" "UNIT;E2E;TERMINAL;LINK")
     if(NOT arg_LIBRARY)
         set(arg_LIBRARY ${family}_lib)
     endif()
+    set(others ${arg_UNIT} ${arg_E2E})
+    suite_check_terminal_sources("${others}" "${arg_TERMINAL}")
     if(arg_UNIT)
         suite_executable(${family}_tests ${arg_UNIT})
         target_link_libraries(${family}_tests PRIVATE ${arg_LIBRARY} ${arg_LINK} GTest::gtest_main)
@@ -130,13 +135,45 @@ function(suite_tests family)
         if(arg_NATIVE_ONLY)
             set(label e2e)
         endif()
-        suite_executable(${family}_e2e_tests ${arg_E2E})
-        target_link_libraries(${family}_e2e_tests PRIVATE harness ${arg_LINK} GTest::gtest_main)
-        get_property(programs TARGET ${arg_LIBRARY} PROPERTY SUITE_PROGRAMS)
-        if(programs)
-            add_dependencies(${family}_e2e_tests ${programs})
-        endif()
-        gtest_discover_tests(${family}_e2e_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-            PROPERTIES LABELS ${label} TIMEOUT ${SUITE_TEST_TIMEOUT})
+        suite_e2e_tests(${family}_e2e_tests ${label} ${arg_LIBRARY} "${arg_LINK}" ${arg_E2E})
     endif()
+    if(arg_TERMINAL)
+        suite_e2e_tests(${family}_terminal_e2e_tests e2e-terminal ${arg_LIBRARY} "${arg_LINK}"
+            ${arg_TERMINAL})
+    endif()
+endfunction()
+
+# An executable of end-to-end cases: the harness, and the programs of `library` built first.
+function(suite_e2e_tests target label library link)
+    suite_executable(${target} ${ARGN})
+    target_link_libraries(${target} PRIVATE harness ${link} GTest::gtest_main)
+    get_property(programs TARGET ${library} PROPERTY SUITE_PROGRAMS)
+    if(programs)
+        add_dependencies(${target} ${programs})
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+        PROPERTIES LABELS ${label} TIMEOUT ${SUITE_TEST_TIMEOUT})
+endfunction()
+
+# The load check runs the cases labelled e2e-terminal, so a terminal case anywhere else would
+# escape it: a test file outside TERMINAL that starts a terminal is refused, and so is a TERMINAL
+# test file not named for it. The files outside are read again whenever they change.
+function(suite_check_terminal_sources others terminal)
+    foreach(source IN LISTS terminal)
+        if(source MATCHES "_test\\.cpp$" AND NOT source MATCHES "_terminal_e2e_test\\.cpp$")
+            file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+            message(SEND_ERROR "${shown} is listed under TERMINAL: name it "
+                "NAME_terminal_e2e_test.cpp")
+        endif()
+    endforeach()
+    foreach(source IN LISTS others)
+        get_filename_component(path ${source} ABSOLUTE)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+        file(READ ${path} text)
+        if(text MATCHES "pty_start|terminal_child|tmux")
+            file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${path})
+            message(SEND_ERROR "${shown} starts a terminal: move its terminal cases into a "
+                "*_terminal_e2e_test.cpp listed under TERMINAL of suite_tests (cmake/suite.cmake)")
+        endif()
+    endforeach()
 endfunction()

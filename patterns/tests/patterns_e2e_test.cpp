@@ -1,6 +1,5 @@
 #include "checks.h"
 #include "hostile.h"
-#include "pty.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -207,19 +206,6 @@ TEST(PatternsEndToEnd, LargestCountStartsFigure) {
         EXPECT_EQ(r.out.substr(0, on_platform(c.start).size()), on_platform(c.start));
         EXPECT_EQ(r.err, "");
     }
-}
-
-// A person at the console sees each figure while the program waits for the next count, and
-// ending the input ends the program quietly.
-TEST(PatternsEndToEnd, FigureShowsWhileWaitingForNextCount) {
-    if (!native_run())
-        GTEST_SKIP();
-    pty_child c = pty_start("hashsteps");
-    pty_write(c, "2\n");
-    // The terminal turns each line feed into CR LF.
-    EXPECT_TRUE(pty_wait_for(c, " # # \r\n  # \r\n", 10));
-    pty_write(c, "\x04");
-    EXPECT_EQ(pty_finish(c, 10), 0);
 }
 
 TEST(PatternsEndToEnd, AFullDiskIsAnErrorNotSuccess) {

@@ -1,6 +1,5 @@
 #include "bounded.h"
 #include "checks.h"
-#include "pty.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -9,106 +8,150 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
+#include <cstring>
+#include <limits>
+#include <ostream>
 #include <string>
-#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
 namespace {
 
-TEST(HarnessRunProgram, FeedsInputAndCollectsBothStreamsAndTheStatus) {
-    run_result r = run_program("harness_probe", "echo first line\nsecond\n");
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out, "first line\nsecond\n");
-    EXPECT_EQ(r.err, "harness_probe: done\n");
-    EXPECT_EQ(r.exit_code, 3);
+// How a run ended: by itself, or ended by the harness for one of its reasons.
+enum class ended_by { itself, deadline, stop_after, output_limit };
+
+// The size of standard output, as a range.
+struct size_range {
+    std::size_t at_least;
+    std::size_t at_most;
+};
+constexpr size_range any_size = {0, std::numeric_limits<std::size_t>::max()};
+constexpr size_range exactly(std::size_t n) {
+    return {n, n};
+}
+constexpr size_range at_least(std::size_t n) {
+    return {n, any_size.at_most};
+}
+constexpr size_range below(std::size_t n) {
+    return {0, n - 1};
+}
+// A text the row does not check.
+constexpr const char* unchecked = nullptr;
+
+// One run through the harness and each field of its result that a row checks.
+struct run_row {
+    const char* name;
+    std::vector<std::string> command; // run with run_command; empty: harness_probe, run_program
+    run_options options;
+    const char* out;        // all of standard output, or unchecked
+    size_range out_size;    // its size
+    const char* out_prefix; // its first bytes
+    const char* err;        // all of standard error, or unchecked
+    int exit_code;          // -1 when a signal ended the run
+    int signal;
+    ended_by ended;        // and so which of timed_out, stopped, overflowed is set
+    double within_seconds; // the run took less than this; 0: not timed
+    bool native_only;
+};
+
+void PrintTo(const run_row& row, std::ostream* os) {
+    *os << row.name;
 }
 
-TEST(HarnessRunProgram, PassesEachArgumentAsOneWord) {
-    run_options o;
-    o.input = "args\n";
-    o.args = {"--help", "two words", "", "-"};
-    run_result r = run_program("harness_probe", o);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out, "[--help]\n[two words]\n[]\n[-]\n");
-    EXPECT_EQ(r.exit_code, 0);
+const std::vector<std::string> probe = {};
+const std::vector<std::string> shell_line = {"sh", "-c", "pwd; echo \"$PATH\"; cat; exit 4"};
+
+// More options, each added to `o` as process.h's helpers add theirs.
+run_options with_args(std::vector<std::string> args, run_options o) {
+    o.args = std::move(args);
+    return o;
+}
+run_options in_folder(const std::string& directory, run_options o = {}) {
+    o.directory = directory;
+    return o;
+}
+run_options with_env(std::vector<std::string> env, run_options o) {
+    o.env = std::move(env);
+    return o;
+}
+run_options deadline(double seconds, run_options o) {
+    o.timeout_seconds = seconds;
+    return o;
+}
+run_options stop_after(std::size_t bytes, run_options o) {
+    o.stop_after = bytes;
+    return o;
+}
+run_options output_limit(std::size_t bytes, run_options o) {
+    o.output_limit = bytes;
+    return o;
 }
 
-// Any command, found on the PATH the options give, started in the folder they name: a shell
-// that runs a line as a user types it.
-TEST(HarnessRunCommand, RunsACommandInTheFolderAndWithThePathGiven) {
-    run_options o;
-    o.input = "typed\n";
-    o.directory = "/";
-    o.env = {"PATH=/nonexistent:/usr/bin:/bin"};
-    run_result r = run_command({"sh", "-c", "pwd; echo \"$PATH\"; cat; exit 4"}, o);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out, "/\n/nonexistent:/usr/bin:/bin\ntyped\n");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.exit_code, 4);
-    o.directory = "/nonexistent";
-    r = run_command({"sh", "-c", "exit 0"}, o);
-    EXPECT_EQ(r.exit_code, 127);
-    EXPECT_EQ(r.err, "harness: cannot enter /nonexistent\n");
-}
+const std::size_t big = 4 << 20;
 
-TEST(HarnessRunProgram, LargeInputAndOutputDoNotDeadlock) {
-    std::string big(4 << 20, 'x');
-    run_options o;
-    o.input = "echo\n" + big;
-    o.output_limit = 5 << 20;
-    run_result r = run_program("harness_probe", o);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.out.size(), big.size());
-    EXPECT_EQ(r.exit_code, 3);
-}
+// Each row: its name, what it runs and how; all of standard output, its size and its first
+// bytes; standard error; the exit code, the signal and what ended the run; its time.
+const run_row run_rows[] = {
+    {"FeedsInputAndCollectsBothStreamsAndTheStatus", probe, with_input("echo first line\nsecond\n"),
+     "first line\nsecond\n", any_size, "", "harness_probe: done\n", 3, 0, ended_by::itself, 0,
+     false},
+    {"PassesEachArgumentAsOneWord", probe,
+     with_args({"--help", "two words", "", "-"}, with_input("args\n")),
+     "[--help]\n[two words]\n[]\n[-]\n", any_size, "", unchecked, 0, 0, ended_by::itself, 0, false},
+    // Any command, found on the PATH the options give, started in the folder they name: a shell
+    // that runs a line as a user types it.
+    {"RunsACommandInTheFolderAndWithThePathGiven", shell_line,
+     in_folder("/", with_env({"PATH=/nonexistent:/usr/bin:/bin"}, with_input("typed\n"))),
+     "/\n/nonexistent:/usr/bin:/bin\ntyped\n", any_size, "", "", 4, 0, ended_by::itself, 0, false},
+    {"LargeInputAndOutputDoNotDeadlock", probe,
+     output_limit(5 << 20, with_input("echo\n" + std::string(big, 'x'))), unchecked, exactly(big),
+     "", unchecked, 3, 0, ended_by::itself, 0, false},
+    {"KillsAHangingChildAtTheDeadlineAndSaysSo", probe, deadline(0.5, with_input("hang\n")),
+     unchecked, any_size, "", unchecked, -1, SIGKILL, ended_by::deadline, 5, false},
+    {"StopsAnEndlessWriterOnceEnoughIsRead", probe, stop_after(6000, with_input("flood\n")),
+     unchecked, at_least(6000), "flood\nflood\n", unchecked, -1, SIGTERM, ended_by::stop_after, 0,
+     false},
+    {"SendsStandardOutputToAFileWhenAsked", probe,
+     output_to_file("/dev/null", with_input("echo lost\n")), "", any_size, "", unchecked, 3, 0,
+     ended_by::itself, 0, true},
+    {"KillsAWriterThatPassesTheOutputLimit", probe, output_limit(100000, with_input("flood\n")),
+     unchecked, below(200000), "", unchecked, -1, SIGKILL, ended_by::output_limit, 0, false},
+};
 
-TEST(HarnessRunProgram, KillsAHangingChildAtTheDeadlineAndSaysSo) {
-    run_options o;
-    o.input = "hang\n";
-    o.timeout_seconds = 0.5;
-    auto start = std::chrono::steady_clock::now();
-    run_result r = run_program("harness_probe", o);
-    auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_TRUE(r.timed_out);
-    EXPECT_EQ(r.signal, SIGKILL);
-    EXPECT_LT(took, std::chrono::seconds(5));
-}
+class HarnessRun : public ::testing::TestWithParam<run_row> {};
 
-TEST(HarnessRunProgram, StopsAnEndlessWriterOnceEnoughIsRead) {
-    run_options o;
-    o.input = "flood\n";
-    o.stop_after = 6000;
-    run_result r = run_program("harness_probe", o);
-    EXPECT_TRUE(r.stopped);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.signal, SIGTERM);
-    EXPECT_GE(r.out.size(), 6000u);
-    EXPECT_EQ(r.out.substr(0, 12), "flood\nflood\n");
-}
-
-TEST(HarnessRunProgram, SendsStandardOutputToAFileWhenAsked) {
-    if (!native_run())
+TEST_P(HarnessRun, GivesWhatTheRowSays) {
+    const run_row& row = GetParam();
+    if (row.native_only && !native_run())
         GTEST_SKIP();
-    run_options o;
-    o.input = "echo lost\n";
-    o.stdout_file = "/dev/null";
-    run_result r = run_program("harness_probe", o);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.exit_code, 3);
+    auto start = std::chrono::steady_clock::now();
+    run_result r = row.command.empty() ? run_program("harness_probe", row.options)
+                                       : run_command(row.command, row.options);
+    auto took = std::chrono::steady_clock::now() - start;
+    if (row.out != unchecked) {
+        EXPECT_EQ(r.out, row.out);
+    }
+    EXPECT_GE(r.out.size(), row.out_size.at_least);
+    EXPECT_LE(r.out.size(), row.out_size.at_most);
+    EXPECT_EQ(r.out.substr(0, std::strlen(row.out_prefix)), row.out_prefix);
+    if (row.err != unchecked) {
+        EXPECT_EQ(r.err, row.err);
+    }
+    EXPECT_EQ(r.exit_code, row.exit_code);
+    EXPECT_EQ(r.signal, row.signal);
+    EXPECT_EQ(r.timed_out, row.ended == ended_by::deadline);
+    EXPECT_EQ(r.stopped, row.ended == ended_by::stop_after);
+    EXPECT_EQ(r.overflowed, row.ended == ended_by::output_limit);
+    if (row.within_seconds > 0) {
+        EXPECT_LT(took, std::chrono::duration<double>(row.within_seconds));
+    }
 }
 
-TEST(HarnessRunProgram, KillsAWriterThatPassesTheOutputLimit) {
-    run_options o;
-    o.input = "flood\n";
-    o.output_limit = 100000;
-    run_result r = run_program("harness_probe", o);
-    EXPECT_TRUE(r.overflowed);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.signal, SIGKILL);
-    EXPECT_LT(r.out.size(), 200000u);
+std::string row_name(const ::testing::TestParamInfo<run_row>& row) {
+    return row.param.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, HarnessRun, ::testing::ValuesIn(run_rows), row_name);
 
 TEST(HarnessBoundedOutput, EndsAnEndlessWriterAtTheCeiling) {
     bounded_output out = write_bounded(100, [](std::ostream& o) {
@@ -162,9 +205,9 @@ TEST(HarnessRunProgram, GivesStandardInputFromAFileOrClosed) {
     }
 }
 
-// A file the child's standard input or output cannot be opened on fails the child before the
-// program starts, and says which: a run that went on with the pipe in its place would pass for
-// one that read or wrote the file.
+// A file the child's standard input or output cannot be opened on, or a folder it cannot start
+// in, fails the child before the program starts, and says which: a run that went on with the
+// pipe in its place, or in the test's folder, would pass for one that had them.
 TEST(HarnessRunProgram, FailsTheChildWhenAFileCannotBeOpened) {
     const struct {
         const char* why;
@@ -176,6 +219,7 @@ TEST(HarnessRunProgram, FailsTheChildWhenAFileCannotBeOpened) {
         {"output", output_to_file("/nonexistent/output"),
          "harness: cannot open /nonexistent/output as standard output\n"},
         {"output, a directory", output_to_file("/"), "harness: cannot open / as standard output\n"},
+        {"folder", in_folder("/nonexistent"), "harness: cannot enter /nonexistent\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -294,79 +338,6 @@ TEST(HarnessSameText, TellsEqualAndDifferentTexts) {
     EXPECT_TRUE(same_text("\xc4\xe3\xba\xc3", "你好"));
     EXPECT_FALSE(same_text("\xc4\xe3\xba\xc3", "你"));
     EXPECT_FALSE(same_text("\xc4\xe3", "\xc4\xe3"));
-}
-
-// Whether `fd` is an open descriptor of this process.
-bool is_open(int fd) {
-    return fd >= 0 && fcntl(fd, F_GETFD) != -1;
-}
-
-// A child that lives until it is ended, waiting in a read of its terminal.
-pty_child waiting_child() {
-    return pty_start_command({"sh", "-c", "read line"});
-}
-
-// The child on a terminal and the terminal's two descriptors belong to the pty_child: when it
-// goes, however the test left, the child is killed and collected (no process, not even one
-// that has ended and waits to be collected) and both descriptors are closed.
-TEST(HarnessTerminalChild, TheChildAndItsTerminalGoWithTheirOwner) {
-    pid_t pid = -1;
-    int master = -1;
-    int slave = -1;
-    {
-        pty_child c = waiting_child();
-        pid = c.pid();
-        master = c.master();
-        slave = c.slave();
-        ASSERT_GT(pid, 0);
-        ASSERT_TRUE(await_sleep(pid, 10)) << "the child is not waiting";
-        EXPECT_TRUE(is_open(master) && is_open(slave));
-    }
-    EXPECT_EQ(process_state(pid), 0) << "the child outlived its owner";
-    EXPECT_FALSE(is_open(master)) << "the master side was left open";
-    EXPECT_FALSE(is_open(slave)) << "the slave side was left open";
-}
-
-// What the child started in its process group goes with it, the commands of a shell's line,
-// even those that the terminal's hangup would not end.
-TEST(HarnessTerminalChild, WhatTheChildStartedGoesWithIt) {
-    pid_t started = -1;
-    {
-        pty_child c =
-            pty_start_command({"sh", "-c", "trap '' HUP; sleep 60 & echo started:$!; wait"});
-        ASSERT_TRUE(pty_wait_for(c, "started:", 10)) << pty_excerpt(c);
-        const std::size_t at = c.seen.find("started:") + 8;
-        ASSERT_TRUE(pty_wait_for(c, "\r\n", 10, at)) << pty_excerpt(c);
-        started = std::stoi(c.seen.substr(at));
-        ASSERT_TRUE(await_sleep(started, 10)) << "the shell started nothing";
-    }
-    EXPECT_TRUE(await_end(started, 10)) << "what the child started outlived it";
-}
-
-// Moved, the child goes with the move: the new owner ends it, and an owner that is given
-// another child ends the one it had.
-TEST(HarnessTerminalChild, AMoveHandsTheChildOver) {
-    pty_child first = waiting_child();
-    const pid_t pid = first.pid();
-    ASSERT_GT(pid, 0);
-    pty_child second = std::move(first);
-    EXPECT_EQ(second.pid(), pid);
-    EXPECT_EQ(first.pid(), -1); // NOLINT(bugprone-use-after-move): a moved-from owner owns nothing
-    EXPECT_EQ(first.master(), -1);
-    ASSERT_TRUE(await_sleep(pid, 10)) << "the move ended the child";
-    second = waiting_child();
-    EXPECT_EQ(process_state(pid), 0) << "the child given up was left running";
-    EXPECT_GT(second.pid(), 0);
-    EXPECT_NE(second.pid(), pid);
-}
-
-// A step that fails in the child is said where the test reads: on the terminal.
-TEST(HarnessTerminalChild, AProgramThatCannotStartSaysSoOnTheTerminal) {
-    pty_child c = pty_start_command({"/nonexistent/program"});
-    int status = pty_finish(c, 10);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 127) << "status " << status;
-    EXPECT_EQ(c.seen, "harness: cannot start /nonexistent/program\r\n");
-    EXPECT_EQ(c.pid(), -1) << "a child collected is no longer owned";
 }
 
 } // namespace
