@@ -35,23 +35,62 @@ install_missing() {
         "${missing[@]}" >/dev/null
 }
 
-# make_scratch NAME: a temporary folder, its path in $NAME, removed when the script ends,
-# however it ends.
-scratch_dirs=()
-remove_scratch() {
+# The messages that end a script: NAME: WHAT, NAME the script's own (lint, windows, ...).
+fail() {
+    printf '%s: %s\n' "${0##*/}" "$*" >&2
+    exit 1
+}
+
+# at_exit COMMAND: COMMAND is run when the script ends, however it ends, an ending signal
+# included; the last added first, so that what was set up last is undone first. A script adds
+# its cleanup here and never sets an EXIT trap of its own, which would drop every other.
+exit_actions=()
+at_exit() { exit_actions+=("$1"); }
+run_exit_actions() {
     # A background job that a signal ends before it has started its program runs the traps it
     # inherited; only the script itself cleans up.
     [ "$BASHPID" = "$$" ] || return 0
-    local d
-    for d in "${scratch_dirs[@]}"; do
-        rm -rf "$d"
+    local i
+    for ((i = ${#exit_actions[@]} - 1; i >= 0; i--)); do
+        eval "${exit_actions[i]}" || true
     done
 }
-trap remove_scratch EXIT
+trap run_exit_actions EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+# make_scratch NAME: a temporary folder, its path in $NAME, removed when the script ends.
 make_scratch() {
     local -n into=$1
     into=$(mktemp -d "${TMPDIR:-/tmp}/ci.XXXXXX")
-    scratch_dirs+=("$into")
+    at_exit "rm -rf $(printf %q "$into")"
+}
+
+# await SECONDS WHAT COMMAND...: runs COMMAND until it succeeds, a tenth of a second apart; after
+# SECONDS without success, says that it waited for WHAT and returns 1. The caller says what it saw.
+await() {
+    local seconds=$1 what=$2 end
+    shift 2
+    end=$((${EPOCHREALTIME/[.,]/} + seconds * 1000000))
+    until "$@"; do
+        if ((${EPOCHREALTIME/[.,]/} >= end)); then
+            printf '%s: waited %s s for %s\n' "${0##*/}" "$seconds" "$what" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# end_child PID: ends a child that this script started in the background and collects it. It is
+# signalled only while the shell still counts it running: once collected, its pid may be another
+# process's. (A background job that cannot be forked ends the script: no pid of a failed fork.)
+end_child() {
+    local running
+    running=$(jobs -rp)
+    if [[ $'\n'$running$'\n' == *$'\n'"$1"$'\n'* ]]; then
+        kill "$1" 2>/dev/null || true
+    fi
+    wait "$1" 2>/dev/null || true
 }
 
 # compiles_with_werror BUILD_DIR: every compile command of the build makes warnings errors. Only

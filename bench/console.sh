@@ -14,18 +14,19 @@ count=${COUNT:-150}
 
 # shellcheck source=bench/lib.sh
 . "$root/bench/lib.sh"
+# The waits, the scratch folder and the cleanup at exit, as the Wine stage has them.
+# shellcheck source=.ci/lib.sh
+. "$root/.ci/lib.sh"
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/bench.XXXXXX")
+scratch= # set by make_scratch
+make_scratch scratch
 socket=$scratch/tmux.socket
 export WINEPREFIX=$scratch/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree=;mshtml='
-finish() {
+stop_wine() {
     tmux -S "$socket" kill-server >/dev/null 2>&1 || true
     wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$scratch"
 }
-trap finish EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
+at_exit stop_wine
 
 on_console() {
     tmux -S "$socket" new-session -d -s "$1" -x 80 -y 30 "$2" </dev/null
@@ -37,15 +38,12 @@ end_console() {
 
 # Microseconds COMMAND takes on Wine's console, timed inside the terminal.
 time_on_console() {
-    local times=$scratch/times tries
+    local times=$scratch/times ended=0
     rm -f "$times"
     on_console timed "bash -c 'start=\$EPOCHREALTIME; $1; echo \$start \$EPOCHREALTIME >$times'"
-    for ((tries = 0; tries < 1200; tries++)); do
-        [ -s "$times" ] && break
-        sleep 0.1
-    done
+    await 120 "$1 to end on Wine's console" test -s "$times" || ended=$?
     end_console timed
-    [ -s "$times" ] || { say "$1 did not end within 120 s" >&2 && exit 1; }
+    [ "$ended" -eq 0 ] || fail "$1 did not end within 120 s"
     awk '{ sub(",", ".", $1); sub(",", ".", $2); printf "%d", ($2 - $1) * 1e6 }' "$times"
 }
 
@@ -64,24 +62,23 @@ pace_on_console() {
 
 # Frames a second into a file, counted by their score lines over two seconds after the first.
 pace_into_file() {
-    local out=$scratch/game.out game tries c0 c1 t0 t1
+    local out=$scratch/game.out game drew=0 c0 c1 t0 t1
     wine "$bin/shooter.exe" </dev/null >"$out" 2>/dev/null &
     game=$!
-    for ((tries = 0; tries < 300; tries++)); do
-        [ "$(frames_in "$out")" -gt 0 ] && break
-        sleep 0.1
-    done
+    await 30 "the game's first frame in a file" first_frame "$out" || drew=$?
     t0=$(now_us) c0=$(frames_in "$out")
-    sleep 2
+    sleep 2 # the span measured
     t1=$(now_us) c1=$(frames_in "$out")
-    kill "$game" 2>/dev/null || true
-    wait "$game" 2>/dev/null || true
+    end_child "$game"
+    [ "$drew" -eq 0 ] || fail "the game drew no frame into a file in 30 s"
     awk -v c="$((c1 - c0))" -v us="$((t1 - t0))" 'BEGIN { printf "%.1f", c * 1e6 / us }'
 }
 
 frames_in() {
     LC_ALL=C grep -ac $'^\xc4\xe3\xb5\xc4\xb5\xc3\xb7\xd6:[0-9]*\r$' "$1" || true
 }
+
+first_frame() { [ "$(frames_in "$1")" -gt 0 ]; }
 
 in_frames() { printf '%s frames a second' "$1"; }
 

@@ -15,17 +15,8 @@ count=${COUNT:-20000}
 # shellcheck source=bench/lib.sh
 . "$root/bench/lib.sh"
 
-# Microseconds one run takes, its output discarded.
-time_run() {
-    local start end
-    start=$(now_us)
-    "$@" <<<"$count" >/dev/null
-    end=$(now_us)
-    printf '%s' "$((end - start))"
-}
-
-time_program() { time_run "$program"; }
-time_reference() { time_run "${reference[@]}"; }
+time_program() { time_runs 1 "$program"; }
+time_reference() { time_runs 1 "${reference[@]}"; }
 
 rate() {
     awk -v bytes="$1" -v us="$2" 'BEGIN { printf "%.0f", bytes / us }'
@@ -39,8 +30,8 @@ compare() {
     local label=$1 figure=$2
     local program=$bin/$label reference=("$bin/figures-rows-ref" "$figure")
     local bytes
-    bytes=$("$program" <<<"$count" | wc -c)
-    if cmp -s <("$program" <<<"$count") <("${reference[@]}" <<<"$count"); then
+    bytes=$("$program" <"$input" | wc -c)
+    if cmp -s <("$program" <"$input") <("${reference[@]}" <"$input"); then
         say "  output identical to the reference ($bytes bytes)"
     else
         say "  output DIFFERS from the reference"
@@ -50,6 +41,8 @@ compare() {
 
 build_bench "$build" hashpyramid hashsteps figures-rows-ref
 bin=$build/bin
+input=$build/figures.in
+printf '%s\n' "$count" >"$input"
 say "hashpyramid against prebuilt rows, a figure of $count rows ($reps repetitions)"
 compare hashpyramid pyramid
 say "hashsteps against prebuilt rows, a figure of $count rows ($reps repetitions)"

@@ -19,6 +19,19 @@ now_us() {
     printf '%s' "$((10#$t))"
 }
 
+# time_runs N COMMAND...: microseconds a run of COMMAND takes, the mean of N runs, its input the
+# file `input` (/dev/null where the script sets none) and its output discarded.
+time_runs() {
+    local n=$1 start end i
+    shift
+    start=$(now_us)
+    for ((i = 0; i < n; i++)); do
+        "$@" <"${input:-/dev/null}" >/dev/null
+    done
+    end=$(now_us)
+    printf '%s' "$(((end - start) / n))"
+}
+
 median() {
     sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }

@@ -16,21 +16,8 @@ cap=$((2 * 1024 * 1024 * 1024))
 # shellcheck source=bench/lib.sh
 . "$root/bench/lib.sh"
 
-# Microseconds a run of the command takes, the mean of N runs, output discarded.
-time_batch() {
-    local n=$1
-    shift
-    local start end i
-    start=$(now_us)
-    for ((i = 0; i < n; i++)); do
-        "$@" >/dev/null
-    done
-    end=$(now_us)
-    printf '%s' "$(((end - start) / n))"
-}
-
-time_program() { time_batch "$n" "${prefix[@]}" "$program"; }
-time_reference() { time_batch "$n" "${prefix[@]}" "$reference"; }
+time_program() { time_runs "$n" "${prefix[@]}" "$program"; }
+time_reference() { time_runs "$n" "${prefix[@]}" "$reference"; }
 
 # compare LABEL N GOAL PROGRAM REFERENCE [PREFIX...]: the two side by side, each timed over N
 # runs, under the command PREFIX if given.

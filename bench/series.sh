@@ -15,17 +15,8 @@ count=${COUNT:-300000}
 # shellcheck source=bench/lib.sh
 . "$root/bench/lib.sh"
 
-# Microseconds one run takes, its output discarded.
-time_run() {
-    local start end
-    start=$(now_us)
-    "$@" <"$input" >/dev/null
-    end=$(now_us)
-    printf '%s' "$((end - start))"
-}
-
-time_program() { time_run "$program"; }
-time_reference() { time_run "${reference[@]}"; }
+time_program() { time_runs 1 "$program"; }
+time_reference() { time_runs 1 "${reference[@]}"; }
 
 # compare LABEL VARIANT: the program against the reference, side by side.
 compare() {
