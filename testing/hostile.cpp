@@ -59,8 +59,8 @@ std::vector<hostile_case> shared_hostile_cases(const std::vector<std::string>& t
         {"input non-blocking, the number late", late_nonblocking_input("3\n"), threes, nullptr, ""},
         {"input non-blocking, its end late with nothing before it", late_nonblocking_input(""),
          nothing, nullptr, ""},
-        {"errors non-blocking and full, their reader slow",
-         nonblocking_errors(with_input("3 x\n")), threes, "not a number: x", ""},
+        {"errors non-blocking and full, their reader slow", nonblocking_errors(with_input("3 x\n")),
+         threes, "not a number: x", ""},
     };
 }
 

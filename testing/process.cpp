@@ -65,7 +65,8 @@ bool hung_up_terminal(const std::string& written, owned_fd& master) {
         ADD_FAILURE() << why;
         return false;
     }
-    if (write(slave.get(), written.data(), written.size()) != static_cast<ssize_t>(written.size())) {
+    if (write(slave.get(), written.data(), written.size()) !=
+        static_cast<ssize_t>(written.size())) {
         ADD_FAILURE() << "write to " << name << ": " << std::strerror(errno);
         return false;
     }

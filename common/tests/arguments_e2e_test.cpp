@@ -435,8 +435,7 @@ TEST(ArgumentsEndToEnd, EveryProgramEndsWithItsOwnLineInTheLeastAddressSpaceItSt
         };
         // The loader's failure names the program's path, not "NAME: "; below that the stack.
         auto started = [&name](const run_result& r) {
-            return !(r.exit_code == 127 && r.err.rfind(name + ": ", 0) != 0) &&
-                   r.signal != SIGSEGV;
+            return !(r.exit_code == 127 && r.err.rfind(name + ": ", 0) != 0) && r.signal != SIGSEGV;
         };
         unsigned long long low = mib;
         unsigned long long high = 256 * mib;
