@@ -5,7 +5,6 @@
 #include "suite_version.h"
 
 #include <cstdlib>
-#include <exception>
 #include <iostream>
 #include <new>
 
@@ -61,7 +60,6 @@ std::string version_text(const char* name) {
 
 namespace {
 
-std::terminate_handler run_time_terminate = nullptr;
 bool memory_exhausted = false;
 bool said_at_exit = false; // else, with no room left to run it at exit, the line comes at once
 
@@ -72,30 +70,20 @@ void say_memory_exhausted() {
         report_error("memory exhausted");
 }
 
-// An allocation that failed and that nothing caught (heapprobe catches its own) ends the program
-// as its other failures do: what it wrote is flushed, then its own line, and status 1. Any other
-// exception that nothing caught ends it as the run-time would.
-[[noreturn]] void end_on_uncaught_exception() {
-    std::exception_ptr uncaught = std::current_exception();
-    if (uncaught != nullptr) {
-        try {
-            std::rethrow_exception(uncaught);
-        } catch (const std::bad_alloc&) {
-            memory_exhausted = true;
-            if (!said_at_exit)
-                say_memory_exhausted();
-            std::exit(1);
-        } catch (...) {
-        }
-    }
-    run_time_terminate();
-    std::abort(); // not reached: that handler ends the program too
+// operator new calls this when the heap has nothing for it, before an exception is made: one
+// could not be, where the run-time found no room for its own reserve at the start. The program
+// ends as on its other failures: what it wrote is flushed, then its own line, and status 1.
+void end_on_memory_exhausted() {
+    memory_exhausted = true;
+    if (!said_at_exit)
+        say_memory_exhausted();
+    std::exit(1);
 }
 
 } // namespace
 
 void start_program(const char* name, int argc, char* argv[], const program_help& help) {
-    run_time_terminate = std::set_terminate(end_on_uncaught_exception);
+    std::set_new_handler(end_on_memory_exhausted);
     said_at_exit = std::atexit(say_memory_exhausted) == 0;
     set_program_name(name);
     set_up_standard_output();

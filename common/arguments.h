@@ -30,7 +30,8 @@ struct program_help {
 // First thing in main: sets up standard output and the program's name, and answers the command
 // line: --help or --version alone (or "/?" under cmd.exe) ends the process with its answer, any
 // other argument with a refusal and status 1; with none, or a lone "--", it returns. From then on
-// a failed allocation that nothing catches ends the process with "memory exhausted" at exit.
+// an allocation that fails ends the process with "memory exhausted" at exit, through a
+// new-handler: no std::bad_alloc is made. A program that counts on failures sets it aside there.
 void start_program(const char* name, int argc, char* argv[], const program_help& help);
 
 // The parts of start_program that decide and compose, for its tests.

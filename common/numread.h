@@ -77,7 +77,6 @@ class number_window : public std::streambuf {
 struct number_source {
     explicit number_source(std::istream& from) : in(from), window(from.rdbuf()) {
         number.imbue(std::locale::classic());
-        number.exceptions(std::ios_base::badbit);
     }
 
     std::istream& in;
@@ -86,9 +85,7 @@ struct number_source {
 };
 
 // Reads the next number as a T. On read_bad `failure.word` holds where the read stopped; on
-// read_range the number that lies outside a T; on read_error `failure.error` holds the reason. An
-// allocation that fails inside the stream is not taken for a read that failed: it goes on out of
-// the read, as one elsewhere would.
+// read_range the number that lies outside a T; on read_error `failure.error` holds the reason.
 template <typename T>
 read_status read_number(number_source& source, T& value, read_failure& failure) {
     number_window& window = source.window;

@@ -73,11 +73,13 @@ class output_buffer : public std::streambuf {
 
 // The platform's part. A Windows console is given characters rather than bytes, which it then
 // shows right whatever its code page (write_to_console); anything else gets the bytes
-// (write_standard_output). Closing standard output gives 0, or the reason what was written did
-// not arrive: some file systems tell of a full disk only then.
+// (write_standard_output). A message's bytes go to standard error, waited for as standard
+// output's are (write_standard_error). Closing standard output gives 0, or the reason what was
+// written did not arrive: some file systems tell of a full disk only then.
 bool console_takes_characters();
 bool write_to_console(const char* gbk, std::size_t size);
 bool write_standard_output(const char* bytes, std::size_t size);
+bool write_standard_error(const char* bytes, std::size_t size);
 int close_standard_output();
 // Whether standard error is standard output's terminal; asked once.
 bool errors_on_output_terminal();

@@ -18,6 +18,21 @@ bool on_output_terminal(int fd) {
            fstat(STDOUT_FILENO, &output) == 0 && mine.st_rdev == output.st_rdev;
 }
 
+// What a write took of the bytes, the rest follows.
+bool write_all(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, bytes, size);
+        if (n < 0 && worth_retrying(fd, POLLOUT))
+            continue;
+        // A write that took nothing and said nothing would be tried for ever.
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
 // A terminal takes bytes.
@@ -30,17 +45,11 @@ bool write_to_console(const char* /*gbk*/, std::size_t /*size*/) {
 }
 
 bool write_standard_output(const char* bytes, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = write(STDOUT_FILENO, bytes, size);
-        if (n < 0 && worth_retrying(STDOUT_FILENO, POLLOUT))
-            continue;
-        // A write that took nothing and said nothing would be tried for ever.
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return write_all(STDOUT_FILENO, bytes, size);
+}
+
+bool write_standard_error(const char* bytes, std::size_t size) {
+    return write_all(STDERR_FILENO, bytes, size);
 }
 
 int close_standard_output() {

@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <io.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -58,6 +59,11 @@ bool write_standard_output(const char* bytes, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Through the run-time's stderr, in text mode as standard output is: a line feed as CR LF.
+bool write_standard_error(const char* bytes, std::size_t size) {
+    return std::fwrite(bytes, 1, size, stderr) == size;
 }
 
 int close_standard_output() {

@@ -2,11 +2,18 @@
 
 #include "output.h"
 
+#include <cstring>
 #include <iostream>
 
 namespace {
 
 const char* name_of_program = "program";
+
+// A part of a message, waited for as standard output is where standard error was left
+// non-blocking. One that cannot be written still changes nothing else.
+void say(const char* text) {
+    write_standard_error(text, std::strlen(text));
+}
 
 } // namespace
 
@@ -28,8 +35,11 @@ void report_error(const char* what) {
     // a prompt, or a counter that waits for the next number. Pipes and files get the bytes as
     // ever.
     if (output_line_open())
-        std::cerr << '\n';
-    std::cerr << name_of_program << ": " << what << '\n';
+        say("\n");
+    say(name_of_program);
+    say(": ");
+    say(what);
+    say("\n");
 }
 
 std::string shown_bytes(const char* bytes, std::size_t size, bool more) {

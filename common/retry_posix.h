@@ -8,7 +8,7 @@
 // After a read or a write of `fd` that failed: whether to make it again. A signal may have
 // interrupted it; or another process set O_NONBLOCK on the pipe or terminal they share (the flag
 // is the open file's, and stays as it was found), and then this waits until `fd` is ready for
-// `events`, POLLIN or POLLOUT, as a blocking call would have. When not, errno still says why.
+// `events`, POLLIN or POLLOUT, as a blocking call would have. When not, errno says why.
 inline bool worth_retrying(int fd, short events) {
     if (errno == EINTR)
         return true;
@@ -19,6 +19,13 @@ inline bool worth_retrying(int fd, short events) {
     // A wait that cannot be made would leave the caller trying for ever.
     if (poll(&ready, 1, -1) < 0 && errno != EINTR) {
         errno = error;
+        return false;
+    }
+    // A hang-up or an error without room: the reader is gone (a terminal's other side closed),
+    // and the write would say EAGAIN for ever. It fails as a write to a pipe without a reader
+    // does. A read is made again, and tells the end of the input or its error itself.
+    if (events == POLLOUT && (ready.revents & POLLOUT) == 0 && ready.revents != 0) {
+        errno = EPIPE;
         return false;
     }
     return true;

@@ -17,6 +17,9 @@ char* take_block() {
 long count_blocks(block_source take) {
     long count = 0;
     last_block = take();
+    // A failed block is the count, not the program's end: start_program's new-handler is set
+    // aside, so that operator new throws.
+    std::new_handler ending = std::set_new_handler(nullptr);
     try {
         while (last_block != nullptr) {
             ++count;
@@ -25,5 +28,6 @@ long count_blocks(block_source take) {
     } catch (const std::bad_alloc&) {
         // The expected end: the free store is exhausted.
     }
+    std::set_new_handler(ending);
     return count;
 }

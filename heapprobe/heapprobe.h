@@ -11,6 +11,7 @@ using block_source = char* (*)();
 char* take_block();
 
 // How many blocks `take` hands out before one fails, by exception or by a null pointer. The
-// first block is taken outside the handler, so its failure propagates, as does any exception
-// other than the allocation failure.
+// first block is taken outside the handler and under the program's new-handler, so its failure
+// ends the program as memory exhausted; any exception other than the allocation failure
+// propagates.
 long count_blocks(block_source take);

@@ -2,6 +2,8 @@
 // since main began (FAILING_ALLOCATION=N; operator new comes through malloc) returns null with
 // ENOMEM, as a spent heap does, and creates FAILING_ALLOCATION_MARK, so that a test knows the
 // program got that far. What the run-times take before main is theirs, not the program's.
+// With FAILING_STDOUT_CLOSE=ERRNO, the program's close of standard output closes it and then
+// fails with that error number, as a file system that reports a failed write only then does.
 
 #include <cerrno>
 #include <cstddef>
@@ -16,6 +18,7 @@ extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* block, std::size_t size);
+int __close(int fd);
 }
 
 namespace {
@@ -24,6 +27,7 @@ long failing_call = 0; // 0: none fails
 const char* mark = nullptr;
 long calls = 0;
 bool in_main = false;
+int close_error = 0; // 0: the close of standard output succeeds as it may
 
 bool fails_now() {
     if (!in_main || failing_call == 0 || ++calls != failing_call)
@@ -61,6 +65,14 @@ void* realloc(void* block, std::size_t size) {
     return fails_now() ? nullptr : __libc_realloc(block, size);
 }
 
+int close(int fd) {
+    int closed = __close(fd);
+    if (fd != STDOUT_FILENO || close_error == 0 || closed != 0)
+        return closed;
+    errno = close_error;
+    return -1;
+}
+
 // The C run-time's start calls this with the program's main: the count starts with main itself.
 int __libc_start_main(main_function main, int argc, char** argv, void (*init)(), void (*fini)(),
                       void (*rtld_fini)(), void* stack_end) {
@@ -70,6 +82,8 @@ int __libc_start_main(main_function main, int argc, char** argv, void (*init)(),
     const char* nth = std::getenv("FAILING_ALLOCATION");
     failing_call = nth != nullptr ? std::strtol(nth, nullptr, 10) : 0;
     mark = std::getenv("FAILING_ALLOCATION_MARK");
+    const char* close_fails = std::getenv("FAILING_STDOUT_CLOSE");
+    close_error = close_fails != nullptr ? std::atoi(close_fails) : 0;
     program_main = main;
     return start(counted_main, argc, argv, init, fini, rtld_fini, stack_end);
 }

@@ -23,9 +23,9 @@ void set_nonblocking(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-bool read_some(int fd, std::string& into) {
+bool read_some(int fd, std::string& into, std::size_t most) {
     char buf[65536];
-    ssize_t n = read(fd, buf, sizeof buf);
+    ssize_t n = read(fd, buf, most != 0 && most < sizeof buf ? most : sizeof buf);
     if (n > 0) {
         into.append(buf, static_cast<std::size_t>(n));
         return true;

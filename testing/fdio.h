@@ -4,6 +4,7 @@
 // the tests that wait for something with a deadline of their own.
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 using test_clock = std::chrono::steady_clock;
@@ -44,5 +45,6 @@ class owned_fd {
 };
 
 void set_nonblocking(int fd);
-// Appends what `fd` has to `into`. False at end of file or on an error other than "try again".
-bool read_some(int fd, std::string& into);
+// Appends what `fd` has to `into`, at most `most` bytes when that is not 0. False at end of file
+// or on an error other than "try again".
+bool read_some(int fd, std::string& into, std::size_t most = 0);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 const char utf16_message[] = "input is UTF-16; save it as plain text (ANSI or UTF-8)";
@@ -37,15 +39,28 @@ std::vector<hostile_case> shared_hostile_cases(const std::vector<std::string>& t
          "read error on standard input: ", "Is a directory"},
         {"no standard input", input_closed(), nothing,
          "read error on standard input: ", "Bad file descriptor"},
+        // The read after "12" fails: no answer to a number that the read had not finished.
+        {"a read that fails in the middle of a number", input_from_hung_up_terminal("12"), nothing,
+         "read error on standard input: ", "Input/output error"},
         {"output closed early, SIGPIPE ignored, numbers without end",
          output_closed_after(5, endless_input("3\n")), first_five,
          "write error on standard output: ", "Broken pipe"},
         {"a full disk, numbers without end", output_to_file("/dev/full", endless_input("1\n")),
          nothing, "write error on standard output: ", "No space left on device"},
+        // What is never read is no part of `out`; the terminal takes some, then no more.
+        {"output a terminal whose other side hung up, numbers without end",
+         output_to_hung_up_terminal(endless_input("3\n")), nothing,
+         "write error on standard output: ", "Broken pipe"},
+        {"the close of standard output fails", failing_output_close(EDQUOT, with_input("3\n")),
+         threes, "write error on standard output: ", "Disk quota exceeded"},
         // Pipes that another process left non-blocking: the program waits for them.
         {"output non-blocking and full, its reader slow", nonblocking_output(with_input("3\n")),
          threes, nullptr, ""},
         {"input non-blocking, the number late", late_nonblocking_input("3\n"), threes, nullptr, ""},
+        {"input non-blocking, its end late with nothing before it", late_nonblocking_input(""),
+         nothing, nullptr, ""},
+        {"errors non-blocking and full, their reader slow", nonblocking_errors(with_input("3 x\n")),
+         threes, "not a number: x", ""},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include "fdio.h"
+#include "terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,24 @@ struct pipes {
 };
 
 bool input_is_pipe(const run_options& o) {
-    return o.stdin_file.empty() && !o.stdin_closed;
+    return o.stdin_file.empty() && !o.stdin_closed && !o.stdin_hung_up;
+}
+
+// The master side of a new terminal whose other side wrote `written` and closed; false, with
+// the test failed, when a step fails.
+bool hung_up_terminal(const std::string& written, owned_fd& master) {
+    owned_fd slave;
+    std::string name, why;
+    if (!open_terminal(master, slave, name, why)) {
+        ADD_FAILURE() << why;
+        return false;
+    }
+    if (write(slave.get(), written.data(), written.size()) !=
+        static_cast<ssize_t>(written.size())) {
+        ADD_FAILURE() << "write to " << name << ": " << std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 // Writes into `fd`, which does not block, until it takes no more: the count of bytes written.
@@ -75,11 +93,11 @@ bool waits_or_has_ended(pid_t pid) {
 // Feeds input and drains both outputs at once, so a child that writes a lot before reading all
 // its input cannot deadlock against us.
 void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, std::size_t filler,
-          run_result& r) {
+          std::size_t err_filler, run_result& r) {
     auto deadline = deadline_after(o.timeout_seconds);
-    // Held back, the reader of standard output and the writer of its input, until the child
-    // waits; asked every few milliseconds meanwhile.
-    bool held = o.stdout_nonblocking || o.stdin_nonblocking;
+    // Held back, the readers of the outputs and the writer of the input, until the child waits;
+    // asked every few milliseconds meanwhile.
+    bool held = o.stdout_nonblocking || o.stdin_nonblocking || o.stderr_nonblocking;
     int in = p.in[1], out = p.out[0], err = p.err[0];
     int held_open = -1; // standard input's writing end, open once all was written
     auto input_done = [&] {
@@ -92,7 +110,8 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, std::s
     bool endless = o.endless_input && !o.input.empty();
     if (endless && written == o.input.size())
         written = 0;
-    if (written == o.input.size() || !input_is_pipe(o))
+    // A late input's end is late too, even with nothing before it.
+    if ((written == o.input.size() && !o.stdin_nonblocking) || !input_is_pipe(o))
         input_done();
     while (out >= 0 || err >= 0) {
         if (o.stop_after != 0 && r.out.size() >= o.stop_after && !r.stopped) {
@@ -108,7 +127,7 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, std::s
         held = held && !waits_or_has_ended(pid);
         pollfd fds[3] = {{held && o.stdin_nonblocking ? -1 : in, POLLOUT, 0},
                          {held && o.stdout_nonblocking ? -1 : out, POLLIN, 0},
-                         {err, POLLIN, 0}};
+                         {held && o.stderr_nonblocking ? -1 : err, POLLIN, 0}};
         int ms = remaining_ms(deadline);
         if (ms == 0) {
             r.timed_out = true;
@@ -126,7 +145,8 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, std::s
             if ((n < 0 && errno != EAGAIN) || written == o.input.size())
                 input_done();
         }
-        if (out >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && !read_some(out, r.out)) {
+        if (out >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) &&
+            !read_some(out, r.out, o.stdout_read_size)) {
             close(out);
             out = -1;
         }
@@ -142,6 +162,9 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, std::s
             close(err);
             err = -1;
         }
+        std::size_t err_filled = std::min(err_filler, r.err.size());
+        r.err.erase(0, err_filled);
+        err_filler -= err_filled;
     }
     for (int fd : {in, held_open, out, err})
         if (fd >= 0)
@@ -175,6 +198,12 @@ run_result run_program(const std::string& name, const run_options& o) {
 
 run_result run_command(const std::vector<std::string>& argv, const run_options& o) {
     signal(SIGPIPE, SIG_IGN);
+    owned_fd terminal_in, terminal_out;
+    if ((o.stdin_hung_up && !hung_up_terminal(o.input, terminal_in)) ||
+        (o.stdout_hung_up && !hung_up_terminal("", terminal_out)))
+        return {};
+    if (o.stdout_hung_up)
+        set_nonblocking(terminal_out.get());
     pipes p;
     if (pipe(p.in) != 0 || pipe(p.out) != 0 || pipe(p.err) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
@@ -195,6 +224,11 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
         set_nonblocking(p.out[1]);
         filler = fill(p.out[1]);
     }
+    std::size_t err_filler = 0;
+    if (o.stderr_nonblocking) {
+        set_nonblocking(p.err[1]);
+        err_filler = fill(p.err[1]);
+    }
     std::vector<std::string> env = o.env;
     const std::string mark = o.failing_allocation != 0 ? allocation_mark() : "";
     if (o.failing_allocation != 0) {
@@ -202,6 +236,10 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
         std::vector<std::string> failing = failing_allocation_env(o.failing_allocation);
         env.insert(env.end(), failing.begin(), failing.end());
         env.push_back("FAILING_ALLOCATION_MARK=" + mark);
+    }
+    if (o.stdout_close_error != 0) {
+        env.emplace_back("LD_PRELOAD=" FAILING_ALLOCATOR);
+        env.push_back("FAILING_STDOUT_CLOSE=" + std::to_string(o.stdout_close_error));
     }
     // Everything the child needs is made here: after fork it only calls async-signal-safe
     // functions.
@@ -225,7 +263,7 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
             dup2(file, 0);
             close(file);
         } else {
-            dup2(p.in[0], 0);
+            dup2(o.stdin_hung_up ? terminal_in.get() : p.in[0], 0);
         }
         dup2(p.out[1], 1);
         if (!o.stdout_file.empty()) {
@@ -235,8 +273,12 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
             dup2(file, 1);
             close(file);
         }
-        for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]})
-            close(fd);
+        if (o.stdout_hung_up)
+            dup2(terminal_out.get(), 1);
+        for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1], terminal_in.get(),
+                       terminal_out.get()})
+            if (fd >= 0)
+                close(fd);
         if (o.stdin_closed)
             close(0);
         if (!o.directory.empty() && chdir(o.directory.c_str()) != 0)
@@ -254,7 +296,9 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
     if (p.out[0] >= 0)
         set_nonblocking(p.out[0]);
     set_nonblocking(p.err[0]);
-    pump(o, pid, p, written, filler, r);
+    terminal_in.reset();
+    terminal_out.reset();
+    pump(o, pid, p, written, filler, err_filler, r);
     int status = 0;
     // A child that has closed its outputs but lives on gets ten seconds more, then is killed.
     for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
@@ -329,6 +373,32 @@ run_options nonblocking_output(run_options o) {
 run_options late_nonblocking_input(const std::string& input, run_options o) {
     o.input = input;
     o.stdin_nonblocking = true;
+    return o;
+}
+
+run_options nonblocking_errors(run_options o) {
+    o.stderr_nonblocking = true;
+    return o;
+}
+
+run_options output_read_in(std::size_t bytes, run_options o) {
+    o.stdout_read_size = bytes;
+    return o;
+}
+
+run_options output_to_hung_up_terminal(run_options o) {
+    o.stdout_hung_up = true;
+    return o;
+}
+
+run_options input_from_hung_up_terminal(const std::string& input, run_options o) {
+    o.input = input;
+    o.stdin_hung_up = true;
+    return o;
+}
+
+run_options failing_output_close(int error, run_options o) {
+    o.stdout_close_error = error;
     return o;
 }
 
@@ -409,6 +479,8 @@ bool allocations_can_fail() {
 }
 
 bool can_be_made_here(const run_options& o) {
-    return (native_run() || !(o.stdout_nonblocking || o.stdin_nonblocking)) &&
-           (allocations_can_fail() || o.failing_allocation == 0);
+    bool posix = o.stdout_nonblocking || o.stdin_nonblocking || o.stderr_nonblocking ||
+                 o.stdout_hung_up || o.stdin_hung_up;
+    return (native_run() || !posix) &&
+           (allocations_can_fail() || (o.failing_allocation == 0 && o.stdout_close_error == 0));
 }

@@ -39,9 +39,18 @@ struct run_options {
                                   // child starts: its first write fails
     bool stdin_held_open = false; // after `input`, standard input stays open and empty until the
                                   // child ends, as a terminal nobody types at
+    std::size_t stdout_read_size = 0; // nonzero: standard output's reader takes at most this many
+                                      // bytes a read
+    // A terminal whose other side has closed, its master side left to the child: as standard
+    // output, non-blocking (it takes some bytes, then none, and never says why); as standard
+    // input, after `input`, which its other side wrote before it closed.
+    bool stdout_hung_up = false;
+    bool stdin_hung_up = false;
+    int stdout_close_error = 0; // nonzero: the close of standard output fails with this errno
     // What other processes may do to a pipe they share with the child: see the helpers below.
     bool stdout_nonblocking = false; // standard output left O_NONBLOCK, and full, its reader slow
     bool stdin_nonblocking = false;  // standard input left O_NONBLOCK, `input` coming late
+    bool stderr_nonblocking = false; // standard error left O_NONBLOCK, and full, its reader slow
     long failing_allocation = 0;     // nonzero: the program's N-th allocation fails
 };
 
@@ -59,6 +68,13 @@ run_options output_closed_after(std::size_t bytes, run_options o = {});
 run_options output_closed(run_options o = {});
 // Standard input a pipe that holds `input` and then stays open, never ending.
 run_options input_held_open(const std::string& input = "", run_options o = {});
+// Standard output's reader takes `bytes` at a time, so that a long write to a full pipe goes
+// in parts.
+run_options output_read_in(std::size_t bytes, run_options o = {});
+// Standard output, or input, the master side of a terminal whose other side hung up, as a
+// terminal window's that lost its program (see stdout_hung_up). Native only.
+run_options output_to_hung_up_terminal(run_options o = {});
+run_options input_from_hung_up_terminal(const std::string& input, run_options o = {});
 // Standard output a pipe that another process left non-blocking, as tools run from shells and
 // build systems do: it is full when the child starts, and its reader takes nothing until the
 // child waits (or has ended). What filled it is no part of `out`.
@@ -66,6 +82,8 @@ run_options nonblocking_output(run_options o = {});
 // Standard input a pipe left non-blocking, empty until the child waits (or has ended): then it
 // gets `input`, and its end.
 run_options late_nonblocking_input(const std::string& input, run_options o = {});
+// Standard error a pipe left so, as nonblocking_output leaves standard output.
+run_options nonblocking_errors(run_options o = {});
 // The program's `nth` call to malloc, calloc or realloc since its main began fails, as when the
 // heap is spent (testing/failing_allocator.cpp, loaded before it); `allocation_failed` tells
 // whether the run made that many. For a program only: a shell would count its own. Only where
@@ -74,6 +92,9 @@ run_options failing_allocation(long nth, run_options o = {});
 // The variables of the environment that do the same for a program started another way (on a
 // terminal), with no word on whether the run made that many.
 std::vector<std::string> failing_allocation_env(long nth);
+// The program's close of standard output closes it, then fails with `error`, as a file system
+// that tells of a failed write only then (a full quota on NFS). Only where allocations_can_fail().
+run_options failing_output_close(int error, run_options o = {});
 
 struct run_result {
     std::string out;
@@ -104,7 +125,8 @@ bool sanitized_build();
 // allocator refuses to start behind one loaded before it.
 bool allocations_can_fail();
 // Whether what `o` asks of the child's pipes and heap can be made where the tests run: a pipe's
-// flags are a POSIX system's, and an allocation fails as allocations_can_fail says.
+// flags and a terminal are a POSIX system's, and an allocation or a close fails as
+// allocations_can_fail says.
 bool can_be_made_here(const run_options& o);
 
 // What the system says process `pid` is doing: 'R' running, 'S' sleeping, 'T' stopped, 'Z' ended

@@ -12,10 +12,6 @@
 #include <unistd.h>
 #include <utility>
 
-namespace {
-
-// The two sides of a new pseudo-terminal, the slave side opened here too (not as a controlling
-// terminal). False, with `why`, when a step fails.
 bool open_terminal(owned_fd& master, owned_fd& slave, std::string& name, std::string& why) {
     master.reset(posix_openpt(O_RDWR | O_NOCTTY));
     if (master.get() < 0 || grantpt(master.get()) != 0 || unlockpt(master.get()) != 0) {
@@ -35,8 +31,6 @@ bool open_terminal(owned_fd& master, owned_fd& slave, std::string& name, std::st
     }
     return true;
 }
-
-} // namespace
 
 terminal_child terminal_child::start(const std::vector<std::string>& argv,
                                      const std::vector<std::string>& env, const setup& how) {

@@ -72,6 +72,10 @@ class terminal_child {
     std::string failure_;
 };
 
+// The two sides of a new pseudo-terminal, the slave side (`name`) opened too, not as a
+// controlling terminal. False, with the reason in `why`, when a step fails.
+bool open_terminal(owned_fd& master, owned_fd& slave, std::string& name, std::string& why);
+
 // The settings of a new pseudo-terminal; with `wanted`, those it keeps once set to `wanted` (a
 // terminal drops or adjusts what it cannot do). False, with the reason in `why`, when no
 // terminal could be opened or it refused the settings.

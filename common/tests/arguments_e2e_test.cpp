@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -63,14 +64,15 @@ constexpr std::size_t game_bytes = 16384;
 
 // One run with `args` and the program's input, bounded so that a program that went on to its
 // work fails in seconds: the game is stopped after game_bytes, and the probe, natively, gets too
-// little memory to take much.
+// little memory to take much (256 MiB, or the lower cap `o` asks for). `o` may stop it sooner.
 run_result run_with(const program_case& c, const std::vector<std::string>& args,
                     run_options o = {}) {
     o.input = c.input;
     o.args = args;
     o.timeout_seconds = native_run() ? 5 : 30;
-    o.stop_after = game_bytes;
-    if (native_run() && !sanitized_build())
+    if (o.stop_after == 0)
+        o.stop_after = game_bytes;
+    if (native_run() && !sanitized_build() && o.address_space == 0)
         o.address_space = 256 * mib;
     return run_program(c.program, o);
 }
@@ -408,6 +410,55 @@ TEST(ArgumentsEndToEnd, EveryProgramEndsOnAFailedAllocationWithItsOwnLine) {
                 break;
         }
         EXPECT_LE(nth, most) << "more allocations than a run of any program makes";
+    }
+}
+
+// In the least address space a program starts in, the run-time found no room at the start for the
+// reserve that an exception is made from when the heap is spent: a failed allocation could not
+// be thrown. That band is the build's and the machine's, so it is found here: the lowest cap at
+// which the loader gets the program going, by halving, then each page up from it until a run
+// gets through. Every run there ends with the program's own line and status 1, never an abort.
+TEST(ArgumentsEndToEnd, EveryProgramEndsWithItsOwnLineInTheLeastAddressSpaceItStartsIn) {
+    if (!native_run() || sanitized_build())
+        GTEST_SKIP() << "a cap on the address space, which the sanitizers cannot start under";
+    const unsigned long long page = 4096;
+    const int pages_most = 64;
+    for (const program_case& c : programs) {
+        SCOPED_TRACE(c.program);
+        const std::string name = c.program;
+        // The halving asks only whether the program started: it is stopped at its first byte.
+        auto run_in = [&c](unsigned long long bytes, std::size_t stop_after = 0) {
+            run_options o;
+            o.address_space = bytes;
+            o.stop_after = stop_after;
+            return run_with(c, {}, o);
+        };
+        // The loader's failure names the program's path, not "NAME: "; below that the stack.
+        auto started = [&name](const run_result& r) {
+            return !(r.exit_code == 127 && r.err.rfind(name + ": ", 0) != 0) && r.signal != SIGSEGV;
+        };
+        unsigned long long low = mib;
+        unsigned long long high = 256 * mib;
+        ASSERT_FALSE(started(run_in(low, 1)));
+        ASSERT_TRUE(started(run_in(high, 1)));
+        while (high - low > page) {
+            unsigned long long middle = (low + high) / 2 / page * page;
+            (started(run_in(middle, 1)) ? high : low) = middle;
+        }
+        run_result plain = run_with(c, {});
+        int pages = 0;
+        for (; pages < pages_most; ++pages) {
+            unsigned long long cap = high + pages * page;
+            SCOPED_TRACE(std::to_string(cap / 1024) + " KiB");
+            run_result r = run_in(cap);
+            if (r.exit_code == 1 && r.err == name + ": memory exhausted\n") {
+                EXPECT_EQ(r.out, plain.out.substr(0, r.out.size()));
+                continue;
+            }
+            expect_complete(c, r, plain);
+            break;
+        }
+        EXPECT_LT(pages, pages_most) << "no run got through within " << pages_most << " pages";
     }
 }
 

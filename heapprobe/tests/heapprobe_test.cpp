@@ -4,6 +4,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,27 @@ TEST(HeapprobeCount, LeavesAFailedFirstAllocationUncaught) {
     set_up(0, throws_bad_alloc);
     EXPECT_THROW(count_blocks(fake_block), std::bad_alloc);
     EXPECT_EQ(requests, 1);
+}
+
+// The program's new-handler ends it on a failed allocation: it is in force for the first block
+// alone, and back once the count is made.
+void ending_handler() {}
+std::vector<std::new_handler> handlers_seen;
+
+char* block_seeing_the_handler() {
+    handlers_seen.push_back(std::get_new_handler());
+    return fake_block();
+}
+
+TEST(HeapprobeCount, SetsTheNewHandlerAsideAfterTheFirstBlock) {
+    set_up(2, returns_null);
+    handlers_seen.clear();
+    std::set_new_handler(ending_handler);
+    EXPECT_EQ(count_blocks(block_seeing_the_handler), 2);
+    std::new_handler after = std::set_new_handler(nullptr);
+    const std::vector<std::new_handler> expected = {ending_handler, nullptr, nullptr};
+    EXPECT_EQ(handlers_seen, expected);
+    EXPECT_EQ(after, ending_handler);
 }
 
 TEST(HeapprobeCount, CatchesNoOtherException) {

@@ -40,6 +40,17 @@ TEST(ModperiodEndToEnd, IgnoresItsInput) {
     expect_output(r, expected_line);
 }
 
+// The line is one write. Into a full non-blocking pipe whose reader takes a few hundred bytes at
+// a time, the system takes it in parts: each part must be followed by the rest, not by itself.
+TEST(ModperiodEndToEnd, AWriteTakenInPartsArrivesWhole) {
+    run_options o = output_read_in(300, nonblocking_output());
+    if (!can_be_made_here(o))
+        GTEST_SKIP() << "a pipe's flags as a POSIX system has them";
+    run_result r = run_program("modperiod", o);
+    expect_output(r, expected_line);
+    EXPECT_EQ(r.err, "");
+}
+
 TEST(ModperiodEndToEnd, AFullDiskIsAnErrorNotSuccess) {
     if (!native_run())
         GTEST_SKIP();
