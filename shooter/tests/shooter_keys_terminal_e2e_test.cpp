@@ -62,7 +62,7 @@ TEST_P(ShooterKeysEndToEnd, KeysPastAFullQueueAreDroppedNotPlayedFirst) {
     ASSERT_GE(columns.size(), 100u);
     for (std::size_t i = 0; i < columns.size(); ++i)
         ASSERT_EQ(columns[i], 15) << "frame " << i << ": a key past the full queue acted";
-    kill(c.pid(), SIGTERM);
+    signal_process(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 
@@ -137,7 +137,7 @@ TEST_P(ShooterKeysEndToEnd, CtrlZDropsTheKeysTheGameHadNotTaken) {
     for (std::size_t i = 1; i < after.size(); ++i)
         EXPECT_EQ(after[i], after[0])
             << "keys typed before Ctrl-Z acted " << i << " frames after it";
-    kill(c.pid(), SIGTERM);
+    signal_process(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 
