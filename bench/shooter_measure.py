@@ -14,6 +14,18 @@ SCORE_LABEL = b"\xc4\xe3\xb5\xc4\xb5\xc3\xb7\xd6:"  # one per frame
 HOME = b"\x1b[1;1H"  # one per frame on a terminal
 
 
+def collect(pid, limit=10):
+    """The resource usage of child `pid` once it has ended; past `limit` seconds it is killed."""
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        done, _, usage = os.wait4(pid, os.WNOHANG)
+        if done == pid:
+            return usage
+        time.sleep(0.01)
+    os.kill(pid, signal.SIGKILL)
+    return os.wait4(pid, 0)[2]
+
+
 def cpu(program, seconds, scratch):
     """CPU seconds, wall seconds and frames of a run with output to a file, input at its end."""
     out_path = os.path.join(scratch, "cpu.out")
@@ -24,7 +36,7 @@ def cpu(program, seconds, scratch):
             time.sleep(seconds)
         finally:
             child.send_signal(signal.SIGTERM)
-            _, _, usage = os.wait4(child.pid, 0)
+            usage = collect(child.pid)
         wall = time.monotonic() - start
     with open(out_path, "rb") as f:
         frames = f.read().count(SCORE_LABEL)
@@ -89,9 +101,15 @@ def writes_to_terminal(program, seconds, scratch):
     log = os.path.join(scratch, "terminal.strace")
     pid, master = pty.fork()
     if pid == 0:
-        os.environ["LC_ALL"] = "C"
-        os.environ["TERM"] = "xterm"  # a terminal that places the cursor, as the game needs
-        os.execvp("strace", ["strace", "-o", log, "-e", "trace=write", program])
+        # The child never returns into the caller's code: its cleanup is the parent's.
+        try:
+            os.environ["LC_ALL"] = "C"
+            os.environ["TERM"] = "xterm"  # a terminal that places the cursor, as the game needs
+            os.execvp("strace", ["strace", "-o", log, "-e", "trace=write", program])
+        except OSError as e:
+            print(f"shooter_measure: cannot start strace: {e}", file=sys.stderr)
+        finally:
+            os._exit(127)
     seen = b""
     try:
         end = time.monotonic() + seconds
@@ -102,11 +120,8 @@ def writes_to_terminal(program, seconds, scratch):
         end_traced(pid)
         seen += drain(master, 0.5)  # so the child never blocks on a full terminal
     finally:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        os.waitpid(pid, 0)
+        os.kill(pid, signal.SIGKILL)  # not yet collected: the pid is still the child's
+        collect(pid)
         os.close(master)
     writes, written = count_writes(log)
     return writes, written, seen.count(HOME)

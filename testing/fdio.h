@@ -44,7 +44,8 @@ class owned_fd {
     int fd_ = -1;
 };
 
-void set_nonblocking(int fd);
+// False, with errno, when the descriptor's flags cannot be read or set.
+[[nodiscard]] bool set_nonblocking(int fd);
 // Appends what `fd` has to `into`, at most `most` bytes when that is not 0. False at end of file
 // or on an error other than "try again".
 bool read_some(int fd, std::string& into, std::size_t most = 0);

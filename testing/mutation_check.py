@@ -24,6 +24,10 @@ MUTANTS = ROOT / "testing" / "mutants"
 # only ends a suite whose deadlines themselves fail.
 SUITE_LIMIT = 20 * 60
 BUILD_LIMIT = 20 * 60
+GIT_LIMIT = 60
+# What a stopped run still gets to end and hand over its output: a process that left the group
+# with the output pipe open would hold it for ever.
+STOP_LIMIT = 30
 
 
 @dataclass
@@ -112,7 +116,7 @@ def tree_files():
     """The tree as the developer has it: tracked files and untracked ones git does not ignore."""
     out = subprocess.run(
         ["git", "-C", str(ROOT), "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
-        check=True, capture_output=True).stdout
+        check=True, capture_output=True, timeout=GIT_LIMIT).stdout
     return sorted({f for f in out.decode("utf-8", "surrogateescape").split("\0")
                    if f and (ROOT / f).is_file()})
 
@@ -138,18 +142,32 @@ def sync_copy(files, into):
                 (Path(dirpath) / name).unlink()
 
 
+def ended(child):
+    """Whether `child` has ended, leaving it to be collected: until it is, its pid is still its
+    group's, never another process's."""
+    try:
+        return os.waitid(os.P_PID, child.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is not None
+    except ChildProcessError:
+        return True  # collected already
+
+
 def stop_group(child):
     """Stops `child` and everything it started in its process group: TERM, then KILL for what
-    is still there a few seconds later."""
-    for sig, wait in ((signal.SIGTERM, 5), (signal.SIGKILL, None)):
+    is still there a few seconds later. The child is collected last."""
+    for sig, wait in ((signal.SIGTERM, 5), (signal.SIGKILL, STOP_LIMIT)):
+        if child.returncode is not None:
+            break
         try:
             os.killpg(child.pid, sig)
         except ProcessLookupError:
             break
-        try:
-            child.wait(timeout=wait)
-        except subprocess.TimeoutExpired:
-            pass
+        deadline = time.monotonic() + wait
+        while not ended(child) and time.monotonic() < deadline:
+            time.sleep(0.05)
+    try:
+        child.wait(timeout=STOP_LIMIT)
+    except subprocess.TimeoutExpired:
+        pass
 
 
 def run(command, cwd, limit, log):
@@ -165,7 +183,11 @@ def run(command, cwd, limit, log):
         output, status = out.decode("utf-8", "replace"), child.returncode
     except subprocess.TimeoutExpired:
         stop_group(child)
-        out, _ = child.communicate()
+        try:
+            out, _ = child.communicate(timeout=STOP_LIMIT)
+        except subprocess.TimeoutExpired as held:
+            out = held.output or b""
+            child.stdout.close()
         output = out.decode("utf-8", "replace") + f"\n(stopped after {limit} s)\n"
         status = -1
     except BaseException:
@@ -272,7 +294,7 @@ def main():
         # Within the tree the copy would be part of the next copy, unless git ignores it.
         if (work / "tree").is_relative_to(ROOT) and subprocess.run(
                 ["git", "-C", str(ROOT), "check-ignore", "-q", str(work / "tree")],
-                check=False).returncode != 0:
+                check=False, timeout=GIT_LIMIT).returncode != 0:
             print(f"mutation check: {work} is in the tree and not ignored: take a folder under "
                   "build/ or outside the tree", file=sys.stderr)
             return 2

@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include "fdio.h"
+#include "keeper.h"
 #include "terminal.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -51,6 +51,13 @@ void collect_status(run_result& r, int status) {
 struct pipes {
     int in[2], out[2], err[2];
 };
+
+void close_all(pipes& p) {
+    for (int* ends : {p.in, p.out, p.err})
+        for (int i : {0, 1})
+            if (ends[i] >= 0)
+                close(ends[i]);
+}
 
 bool input_is_pipe(const run_options& o) {
     return o.stdin_file.empty() && !o.stdin_closed && !o.stdin_hung_up;
@@ -121,7 +128,7 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, std::s
         // A program that writes without end must not take the test's memory with it.
         if (r.out.size() + r.err.size() > o.output_limit) {
             r.overflowed = true;
-            kill(pid, SIGKILL);
+            kill_child(pid, child_leads::group);
             break;
         }
         held = held && !waits_or_has_ended(pid);
@@ -131,11 +138,14 @@ void pump(const run_options& o, pid_t pid, pipes& p, std::size_t written, std::s
         int ms = remaining_ms(deadline);
         if (ms == 0) {
             r.timed_out = true;
-            kill(pid, SIGKILL);
+            kill_child(pid, child_leads::group);
             break;
         }
-        if (poll(fds, 3, held ? std::min(ms, 5) : ms) < 0 && errno != EINTR)
+        if (poll(fds, 3, held ? std::min(ms, 5) : ms) < 0 && errno != EINTR) {
+            ADD_FAILURE() << "poll: " << std::strerror(errno);
+            kill_child(pid, child_leads::group);
             break;
+        }
         if (in >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
             ssize_t n = write(in, o.input.data() + written, o.input.size() - written);
             if (n > 0)
@@ -202,33 +212,31 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
     if ((o.stdin_hung_up && !hung_up_terminal(o.input, terminal_in)) ||
         (o.stdout_hung_up && !hung_up_terminal("", terminal_out)))
         return {};
-    if (o.stdout_hung_up)
-        set_nonblocking(terminal_out.get());
-    pipes p;
+    pipes p = {{-1, -1}, {-1, -1}, {-1, -1}};
     if (pipe(p.in) != 0 || pipe(p.out) != 0 || pipe(p.err) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        close_all(p);
+        return {};
+    }
+    // The child's ends are left non-blocking only where asked: the flag is the open pipe's, which
+    // the child shares.
+    if (!set_nonblocking(p.in[1]) || !set_nonblocking(p.out[0]) || !set_nonblocking(p.err[0]) ||
+        (o.stdout_hung_up && !set_nonblocking(terminal_out.get())) ||
+        (o.stdin_nonblocking && !set_nonblocking(p.in[0])) ||
+        (o.stdout_nonblocking && !set_nonblocking(p.out[1])) ||
+        (o.stderr_nonblocking && !set_nonblocking(p.err[1]))) {
+        ADD_FAILURE() << "fcntl: " << std::strerror(errno);
+        close_all(p);
         return {};
     }
     // Whatever fits in the pipe is there before the child starts, so a program that polls its
     // input finds it at once, the same on every run.
-    set_nonblocking(p.in[1]);
     ssize_t prefilled = o.input.empty() || !input_is_pipe(o) || o.stdin_nonblocking
                             ? 0
                             : write(p.in[1], o.input.data(), o.input.size());
     std::size_t written = prefilled > 0 ? static_cast<std::size_t>(prefilled) : 0;
-    // The flag is the open pipe's, which the child shares.
-    if (o.stdin_nonblocking)
-        set_nonblocking(p.in[0]);
-    std::size_t filler = 0;
-    if (o.stdout_nonblocking) {
-        set_nonblocking(p.out[1]);
-        filler = fill(p.out[1]);
-    }
-    std::size_t err_filler = 0;
-    if (o.stderr_nonblocking) {
-        set_nonblocking(p.err[1]);
-        err_filler = fill(p.err[1]);
-    }
+    std::size_t filler = o.stdout_nonblocking ? fill(p.out[1]) : 0;
+    std::size_t err_filler = o.stderr_nonblocking ? fill(p.err[1]) : 0;
     std::vector<std::string> env = o.env;
     const std::string mark = o.failing_allocation != 0 ? allocation_mark() : "";
     if (o.failing_allocation != 0) {
@@ -247,70 +255,78 @@ run_result run_command(const std::vector<std::string>& argv, const run_options& 
     const std::string open_stdin = "open " + o.stdin_file + " as standard input";
     const std::string open_stdout = "open " + o.stdout_file + " as standard output";
     const std::string enter_directory = "enter " + o.directory;
+    const std::string take_pipes = "take the pipes as standard input and output";
+    const std::string limit_memory = "limit its address space";
+    const unsigned long long cap = o.address_space != 0 ? o.address_space : command_address_space();
+    const rlimit limit{cap, cap};
     // Gone before the child starts: else its first write could still find a reader.
     if (o.stdout_closed) {
         close(p.out[0]);
         p.out[0] = -1;
     }
-    pid_t pid = fork();
+    std::string why;
+    pid_t pid = fork_child(child_leads::group, why);
+    if (pid < 0) {
+        ADD_FAILURE() << "cannot start " << (argv.empty() ? "an empty command" : argv[0]) << ": "
+                      << why;
+        close_all(p);
+        return {};
+    }
     if (pid == 0) {
         // Standard error first, so that a failure below reaches the test.
-        dup2(p.err[1], 2);
+        if (dup2(p.err[1], 2) < 0)
+            fail_child(take_pipes);
+        int in = o.stdin_hung_up ? terminal_in.get() : p.in[0];
         if (!o.stdin_file.empty()) {
-            int file = open(o.stdin_file.c_str(), O_RDONLY);
-            if (file < 0)
+            in = open(o.stdin_file.c_str(), O_RDONLY);
+            if (in < 0)
                 fail_child(open_stdin);
-            dup2(file, 0);
-            close(file);
-        } else {
-            dup2(o.stdin_hung_up ? terminal_in.get() : p.in[0], 0);
         }
-        dup2(p.out[1], 1);
+        int out = o.stdout_hung_up ? terminal_out.get() : p.out[1];
         if (!o.stdout_file.empty()) {
-            int file = open(o.stdout_file.c_str(), O_WRONLY);
-            if (file < 0)
+            out = open(o.stdout_file.c_str(), O_WRONLY);
+            if (out < 0)
                 fail_child(open_stdout);
-            dup2(file, 1);
-            close(file);
         }
-        if (o.stdout_hung_up)
-            dup2(terminal_out.get(), 1);
-        for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1], terminal_in.get(),
-                       terminal_out.get()})
-            if (fd >= 0)
+        if (dup2(in, 0) < 0 || dup2(out, 1) < 0)
+            fail_child(take_pipes);
+        for (int fd : {in, out, p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1],
+                       terminal_in.get(), terminal_out.get()})
+            if (fd > 2)
                 close(fd);
         if (o.stdin_closed)
             close(0);
         if (!o.directory.empty() && chdir(o.directory.c_str()) != 0)
             fail_child(enter_directory);
-        if (o.address_space != 0) {
-            rlimit lim{o.address_space, o.address_space};
-            setrlimit(RLIMIT_AS, &lim);
-        }
+        if (cap != 0 && setrlimit(RLIMIT_AS, &limit) != 0)
+            fail_child(limit_memory);
         command.exec(o.ignore_sigpipe);
     }
     close(p.in[0]);
     close(p.out[1]);
     close(p.err[1]);
     run_result r;
-    if (p.out[0] >= 0)
-        set_nonblocking(p.out[0]);
-    set_nonblocking(p.err[0]);
     terminal_in.reset();
     terminal_out.reset();
     pump(o, pid, p, written, filler, err_filler, r);
-    int status = 0;
     // A child that has closed its outputs but lives on gets ten seconds more, then is killed.
-    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-        if (r.timed_out || r.overflowed || waited == 2000) {
+    // Whatever ended it, what is left of its group goes with it.
+    auto deadline = deadline_after(10);
+    int status = -1;
+    int done;
+    while ((done = collect_child(pid, child_leads::group, false, status)) == 0) {
+        if (r.timed_out || r.overflowed || remaining_ms(deadline) == 0) {
             r.timed_out = r.timed_out || !r.overflowed;
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            kill_child(pid, child_leads::group);
+            done = collect_child(pid, child_leads::group, true, status);
             break;
         }
         usleep(5000);
     }
-    collect_status(r, status);
+    if (done < 0)
+        ADD_FAILURE() << "waitid: " << std::strerror(errno);
+    else
+        collect_status(r, status);
     r.allocation_failed = o.failing_allocation != 0 && unlink(mark.c_str()) == 0;
     return r;
 }
@@ -411,11 +427,48 @@ std::vector<std::string> failing_allocation_env(long nth) {
     return {"LD_PRELOAD=" FAILING_ALLOCATOR, "FAILING_ALLOCATION=" + std::to_string(nth)};
 }
 
+namespace {
+
+bool checked_kill(pid_t pid, pid_t target, int sig) {
+    if (pid <= 1) {
+        ADD_FAILURE() << "no process to signal: pid " << pid;
+        return false;
+    }
+    if (kill(target, sig) == 0)
+        return true;
+    if (errno != ESRCH)
+        ADD_FAILURE() << "kill " << target << " with signal " << sig << ": "
+                      << std::strerror(errno);
+    return false;
+}
+
+} // namespace
+
+bool signal_process(pid_t pid, int sig) {
+    return checked_kill(pid, pid, sig);
+}
+
+bool signal_group(pid_t leader, int sig) {
+    return checked_kill(leader, -leader, sig);
+}
+
+namespace {
+
+// What /proc/PID/NAME holds, or nothing. Read without a stream: libstdc++'s throws when the read
+// fails, as it does for a process that has gone since the file was opened.
+std::string proc_file(pid_t pid, const char* name) {
+    std::string text;
+    owned_fd file(open(("/proc/" + std::to_string(pid) + "/" + name).c_str(), O_RDONLY));
+    if (file.get() >= 0)
+        while (read_some(file.get(), text) && text.size() < 4096)
+            ;
+    return text;
+}
+
+} // namespace
+
 char process_state(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return 0;
+    const std::string line = proc_file(pid, "stat");
     // "pid (name) S ...": the name may hold blanks and parentheses, the state follows the last ')'.
     std::size_t name_end = line.rfind(')');
     if (name_end == std::string::npos || name_end + 2 >= line.size())
@@ -449,7 +502,7 @@ bool await_sleep(pid_t pid, double timeout_seconds) {
 bool await_sleep_in(pid_t pid, long number, double timeout_seconds) {
     return await_until(timeout_seconds, [pid, number] {
         // "NUMBER ARGUMENTS...", or "running".
-        std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+        std::istringstream call(proc_file(pid, "syscall"));
         long now = -1;
         return (call >> now) && now == number && process_state(pid) == 'S';
     });
@@ -472,6 +525,14 @@ bool sanitized_build() {
 #else
     return false;
 #endif
+}
+
+unsigned long long command_address_space() {
+    const unsigned long long gib = 1ULL << 30;
+    rlimit own{};
+    if (sanitized_build() || !native_run() || getrlimit(RLIMIT_AS, &own) != 0 || own.rlim_max < gib)
+        return 0;
+    return gib;
 }
 
 bool allocations_can_fail() {

@@ -22,7 +22,8 @@ struct run_options {
                                           // child is killed and `overflowed` set
     std::vector<std::string> env;         // "NAME=value" entries added to the inherited
                                           // environment, or replacing one; "NAME" removes it
-    unsigned long long address_space = 0; // nonzero: soft and hard RLIMIT_AS of the child
+    unsigned long long address_space = 0; // nonzero: soft and hard RLIMIT_AS of the child, else
+                                          // command_address_space()
     std::string stdout_file; // nonempty: standard output goes to this existing file (/dev/full)
     std::string directory;   // nonempty: the child starts in this folder, or fails as for a file
 
@@ -121,6 +122,11 @@ run_result run_program(const std::string& name, const std::string& input);
 bool native_run();
 // True in the sanitizer build.
 bool sanitized_build();
+// The address space of a command without a cap of its own (`address_space`, on pipes or on a
+// terminal): 1 GiB, so that no process a test starts, the other end of a pipeline too, can take
+// the machine's memory. 0 (no cap) in the sanitizer build and under E2E_RUNNER, whose shadow
+// memory and emulator cannot start under it (as capped() has it), or under a lower limit.
+unsigned long long command_address_space();
 // Whether failing_allocation can be used: natively, outside the sanitizer build, whose own
 // allocator refuses to start behind one loaded before it.
 bool allocations_can_fail();
@@ -128,6 +134,13 @@ bool allocations_can_fail();
 // flags and a terminal are a POSIX system's, and an allocation or a close fails as
 // allocations_can_fail says.
 bool can_be_made_here(const run_options& o);
+
+// Sends `sig` to process `pid`, a child of the test or a job of a shell it drives, or to the
+// process group that `leader` leads. A pid that names no one process (-1 from a start that
+// failed, 0 or 1) is a test failure, never a signal to every process; so is a signal refused.
+// False then, and also for a process that is gone already: what the test checks next tells.
+bool signal_process(pid_t pid, int sig);
+bool signal_group(pid_t leader, int sig);
 
 // What the system says process `pid` is doing: 'R' running, 'S' sleeping, 'T' stopped, 'Z' ended
 // but not yet collected by its parent, and so on; 0 when there is no such process. Works for a

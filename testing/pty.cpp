@@ -28,6 +28,7 @@ pty_child start_on_pty(const std::vector<std::string>& argv, const std::vector<s
     signal(SIGPIPE, SIG_IGN);
     terminal_child::setup how;
     how.settings = settings;
+    how.address_space = command_address_space();
     pty_child c(terminal_child::start(argv, env, how));
     if (c.pid() < 0)
         ADD_FAILURE() << c.failure();
@@ -58,22 +59,10 @@ pid_t pty_foreground(const pty_child& c) {
     return tcgetpgrp(c.master());
 }
 
-void pty_write(pty_child& c, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(c.master(), bytes.data() + done, bytes.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return;
-        else
-            usleep(1000);
-    }
-}
-
 void pty_resize(pty_child& c, int rows, int columns) {
     winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
-    ioctl(c.slave(), TIOCSWINSZ, &ws);
+    if (ioctl(c.slave(), TIOCSWINSZ, &ws) != 0)
+        ADD_FAILURE() << "the terminal took no size: " << std::strerror(errno);
 }
 
 namespace {
@@ -103,9 +92,15 @@ void read_rest(pty_child& c) {
     }
 }
 
+// `bytes` escaped, cut short if long, for a failure message.
+std::string excerpt_of(const std::string& bytes) {
+    const std::size_t keep = 60;
+    return ::testing::PrintToString(bytes.substr(0, keep)) + (bytes.size() > keep ? "..." : "");
+}
+
 } // namespace
 
-bool pty_write_within(pty_child& c, const std::string& bytes, double timeout_seconds) {
+bool pty_write(pty_child& c, const std::string& bytes, double timeout_seconds) {
     auto deadline = deadline_after(timeout_seconds);
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -114,11 +109,19 @@ bool pty_write_within(pty_child& c, const std::string& bytes, double timeout_sec
             done += static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            ADD_FAILURE() << "cannot type " << excerpt_of(bytes) << " (" << done << " of "
+                          << bytes.size() << " bytes typed): " << std::strerror(errno);
             return false;
+        }
         int ms = remaining_ms(deadline);
-        if (ms == 0)
+        if (ms == 0) {
+            ADD_FAILURE() << "the terminal took no more of " << excerpt_of(bytes) << " within "
+                          << timeout_seconds << " s (" << done << " of " << bytes.size()
+                          << " bytes typed); it showed " << pty_excerpt(c);
             return false;
+        }
+        // Whatever the child writes meanwhile is read, so that it cannot block on a full terminal.
         pollfd fd{c.master(), POLLIN | POLLOUT, 0};
         if (poll(&fd, 1, ms) > 0 && (fd.revents & POLLIN) != 0)
             read_capped(c);
@@ -171,7 +174,8 @@ int pty_finish(pty_child& c, double timeout_seconds) {
 
 struct termios pty_settings(const pty_child& c) {
     struct termios t {};
-    tcgetattr(c.slave(), &t);
+    if (tcgetattr(c.slave(), &t) != 0)
+        ADD_FAILURE() << "the terminal gave no settings: " << std::strerror(errno);
     return t;
 }
 

@@ -39,11 +39,10 @@ pty_child pty_start_shell(const std::string& prompt, const std::vector<std::stri
 // The terminal's foreground process group, as a shell with job control sets it: the job that
 // has the keyboard. -1 when it cannot be told.
 pid_t pty_foreground(const pty_child& child);
-void pty_write(pty_child& child, const std::string& bytes);
-// Writes `bytes`, reading what the child writes meanwhile so that it cannot block on a full
-// terminal, until all are written or the deadline passes: false then. For more than the terminal
-// takes at once, as a paste.
-bool pty_write_within(pty_child& child, const std::string& bytes, double timeout_seconds);
+// Types `bytes` at the terminal, reading what the child writes meanwhile so that it cannot block
+// on a full terminal: a paste may be more than the terminal takes at once. False, and a test
+// failure that names the bytes, when the deadline passes first or the write fails.
+bool pty_write(pty_child& child, const std::string& bytes, double timeout_seconds = 10);
 // Gives the terminal a new size, as a terminal window does when it is resized: the job in front
 // gets SIGWINCH.
 void pty_resize(pty_child& child, int rows, int columns);

@@ -1,6 +1,7 @@
 #include "terminal.h"
 
 #include "exec.h"
+#include "keeper.h"
 
 #include <cerrno>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -50,11 +52,11 @@ terminal_child terminal_child::start(const std::vector<std::string>& argv,
     // Made before fork: the child only calls async-signal-safe functions.
     prepared_exec command(argv, env);
     const std::string take_terminal = "take " + name + " as the controlling terminal";
-    pid_t pid = fork();
-    if (pid < 0) {
-        c.failure_ = std::string("fork: ") + std::strerror(errno);
+    const std::string limit_memory = "limit its address space";
+    const rlimit limit{how.address_space, how.address_space};
+    pid_t pid = fork_child(child_leads::session, c.failure_);
+    if (pid < 0)
         return c;
-    }
     if (pid == 0) {
         // The reasons go to the terminal, where whoever started the child reads.
         dup2(c.slave(), STDERR_FILENO);
@@ -70,10 +72,16 @@ terminal_child terminal_child::start(const std::vector<std::string>& argv,
             close(tty);
         close(c.master());
         close(c.slave());
+        if (how.address_space != 0 && setrlimit(RLIMIT_AS, &limit) != 0)
+            fail_child(limit_memory);
         command.exec();
     }
     c.pid_ = pid;
-    set_nonblocking(c.master());
+    if (!set_nonblocking(c.master())) {
+        c.failure_ =
+            std::string("the terminal cannot be read without waiting: ") + std::strerror(errno);
+        c.kill_and_collect();
+    }
     return c;
 }
 
@@ -99,9 +107,13 @@ terminal_child::~terminal_child() {
 bool terminal_child::collect(int& status) {
     if (pid_ <= 0)
         return false;
-    pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == 0 || (done < 0 && errno == EINTR))
+    int done = collect_child(pid_, child_leads::session, false, status);
+    if (done == 0)
         return false;
+    if (done < 0) {
+        failure_ = std::string("waitid: ") + std::strerror(errno);
+        status = -1;
+    }
     pid_ = -1;
     return true;
 }
@@ -109,12 +121,10 @@ bool terminal_child::collect(int& status) {
 int terminal_child::wait() {
     if (pid_ <= 0)
         return -1;
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0) {
-        if (errno != EINTR) {
-            status = -1;
-            break;
-        }
+    int status = -1;
+    if (collect_child(pid_, child_leads::session, true, status) < 0) {
+        failure_ = std::string("waitid: ") + std::strerror(errno);
+        status = -1;
     }
     pid_ = -1;
     return status;
@@ -123,11 +133,9 @@ int terminal_child::wait() {
 void terminal_child::kill_and_collect() {
     if (pid_ <= 0)
         return;
-    // The child leads a session and a process group of its own: what it started in the group (a
-    // pipeline of a shell's `-c` line) goes with it. A shell's jobs have groups of their own, and
-    // the terminal's hangup reaches them once it is closed.
-    kill(-pid_, SIGKILL);
-    kill(pid_, SIGKILL);
+    // The child leads a session: what it started goes with it, a pipeline of a shell's `-c` line
+    // and a shell's jobs, each in a process group of its own, alike.
+    kill_child(pid_, child_leads::session);
     wait();
 }
 

@@ -23,13 +23,15 @@ class terminal_child {
         unsigned short rows = 30; // the game's frame fits, with room to spare
         unsigned short columns = 80;
         const struct termios* settings = nullptr; // null: a new terminal's own
+        unsigned long long address_space = 0;     // nonzero: the process's RLIMIT_AS, both limits
     };
 
     terminal_child() = default;
-    // Starts `argv` (as prepared_exec takes it, with `env`). When no terminal can be opened or
-    // no process started, the result has no process and failure() says why. In the child, a
-    // step that fails (the terminal not taken, the program not started) is said on the terminal,
-    // and the child ends with status 127.
+    // Starts `argv` (as prepared_exec takes it, with `env`) in a session of its own, which the
+    // keeper ends with the test (keeper.h). When no terminal can be opened or no process
+    // started, the result has no process and failure() says why. In the child, a step that fails
+    // (the terminal not taken, the limit not set, the program not started) is said on the
+    // terminal, and the child ends with status 127.
     static terminal_child start(const std::vector<std::string>& argv,
                                 const std::vector<std::string>& env, const setup& how);
 
@@ -53,11 +55,13 @@ class terminal_child {
         return failure_;
     }
 
-    // Collects the process if it has ended, never waiting: true then, with its wait status.
+    // Collects the process if it has ended, never waiting: true then, with its wait status (-1,
+    // and failure() says why, when it could not be waited for). What is left in its session is
+    // killed first.
     bool collect(int& status);
-    // Waits for the process to end and collects it: its wait status, or -1 without a process.
+    // Waits for the process to end and collects it, as collect does: its wait status, or -1.
     int wait();
-    // Kills the process, and whatever else is in its process group, and collects it.
+    // Kills the process, and whatever else is in its session, and collects it.
     void kill_and_collect();
     // Closes the slave side kept here. Once the process (and whatever it started) has closed its
     // own too, reading the master side ends, as a terminal window learns that its program is gone.

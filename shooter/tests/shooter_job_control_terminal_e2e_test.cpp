@@ -39,7 +39,7 @@ struct shell {
     // here, and the shell with its terminal then goes with `c`.
     ~shell() {
         if (game > 0)
-            kill(game, SIGKILL);
+            signal_process(game, SIGKILL);
     }
 };
 
@@ -221,7 +221,7 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
         if (j.key != nullptr)
             pty_write(s.c, j.key);
         else
-            kill(s.game, j.stop_signal);
+            signal_process(s.game, j.stop_signal);
         ASSERT_TRUE(await_stop(s.game, 5)) << "the game did not stop";
         ASSERT_TRUE(await_prompt(s, before)) << "the shell did not take the terminal back";
         expect_same_settings(pty_settings(s.c), shell_settings);
@@ -274,9 +274,9 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
     if (j.end == ended_by::kill_job) {
         pty_write(s.c, "kill %1\n");
     } else {
-        kill(-s.game, SIGTERM);
+        signal_group(s.game, SIGTERM);
         if (process_state(s.game) == 'T')
-            kill(-s.game, SIGCONT);
+            signal_group(s.game, SIGCONT);
     }
     EXPECT_TRUE(await_end(s.game, 5)) << "the game did not end, state " << process_state(s.game);
     // Where the shell sat at its prompt all along, its settings are checked before it has had
@@ -340,7 +340,7 @@ TEST_P(ShooterHeldFrameEndToEnd, AStopDuringAHeldFrameLeavesNoFrameForBehindTheS
     tcflow(s.c.slave(), TCOOFF);
     ASSERT_TRUE(await_sleep_in(s.game, SYS_write, 10)) << "the frame write is not held";
     std::size_t before = s.c.seen.size();
-    kill(s.game, GetParam());
+    signal_process(s.game, GetParam());
     ASSERT_TRUE(await_stop(s.game, 10)) << "the game did not stop";
     tcflow(s.c.slave(), TCOON);
     ASSERT_TRUE(await_prompt(s, before)) << pty_excerpt(s.c);
@@ -415,7 +415,7 @@ TEST(ShooterBehindTheShellEndToEnd, KeysFromAFileWaitUntilTheGameIsInFront) {
     std::vector<int> columns = plane_columns(s.c.seen, before);
     ASSERT_FALSE(columns.empty()) << pty_excerpt(s.c);
     EXPECT_EQ(columns.back(), 16) << "the key did not act in front";
-    kill(s.game, SIGTERM);
+    signal_process(s.game, SIGTERM);
     EXPECT_TRUE(await_end(s.game, 10));
 }
 
@@ -461,7 +461,7 @@ TEST_P(ShooterTypedKeysEndToEnd, KeysTheGameDidNotTakeNeverReachTheShell) {
         ASSERT_NE(s.game, s.c.pid()) << "the game is not the foreground job";
         pty_write(s.c, t.keys);
         if (t.signal != 0)
-            kill(s.game, t.signal);
+            signal_process(s.game, t.signal);
     }
     // The prompt that counts is the one after the shell's word on the game: a command line wider
     // than the terminal has the prompt drawn again as the shell echoes it, while the shell is
@@ -557,7 +557,7 @@ TEST_P(ShooterResizedAsAJobEndToEnd, TheFirstFrameBackInFrontClearsTheScreen) {
         ASSERT_TRUE(pty_wait_for(s.c, cleared + r.line + "\r\n", 10, before)) << pty_excerpt(s.c);
         EXPECT_TRUE(starts_cleared(s.c.seen, before)) << "drew before the line";
     }
-    kill(s.game, SIGTERM);
+    signal_process(s.game, SIGTERM);
     EXPECT_TRUE(await_end(s.game, 10));
 }
 

@@ -54,7 +54,7 @@ TEST_P(ShooterKeysEndToEnd, KeysPastAFullQueueAreDroppedNotPlayedFirst) {
     pty_child c = pty_start(GetParam(), game_env);
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << pty_excerpt(c);
     std::size_t before = c.seen.size();
-    ASSERT_TRUE(pty_write_within(c, std::string(4096, 'x') + std::string(200, 'd'), 20))
+    ASSERT_TRUE(pty_write(c, std::string(4096, 'x') + std::string(200, 'd'), 20))
         << "the terminal took no more of the paste";
     // The last to begin may still be on its way.
     ASSERT_TRUE(await_frames(c, 101, 10, c.seen.size())) << pty_excerpt(c);
@@ -62,7 +62,7 @@ TEST_P(ShooterKeysEndToEnd, KeysPastAFullQueueAreDroppedNotPlayedFirst) {
     ASSERT_GE(columns.size(), 100u);
     for (std::size_t i = 0; i < columns.size(); ++i)
         ASSERT_EQ(columns[i], 15) << "frame " << i << ": a key past the full queue acted";
-    kill(c.pid(), SIGTERM);
+    signal_process(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 
@@ -94,8 +94,8 @@ TEST_P(ShooterPasteEndToEnd, CtrlCEndsTheGameAtOnceAfterAPaste) {
     for (char& ch : paste)
         if (ch == 'a' || ch == 's' || ch == 'd' || ch == 'w' || ch == ' ')
             ch = 'x';
-    ASSERT_TRUE(pty_write_within(c, paste, 20)) << "the terminal took no more of the paste";
-    ASSERT_TRUE(pty_write_within(c, "\x03", 20)) << "the terminal took no Ctrl-C";
+    ASSERT_TRUE(pty_write(c, paste, 20)) << "the terminal took no more of the paste";
+    ASSERT_TRUE(pty_write(c, "\x03", 20)) << "the terminal took no Ctrl-C";
     // A frame or two once the paste is in; the fault took minutes.
     int status = pty_finish(c, 20);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << " (-1: did not end)";
@@ -137,7 +137,7 @@ TEST_P(ShooterKeysEndToEnd, CtrlZDropsTheKeysTheGameHadNotTaken) {
     for (std::size_t i = 1; i < after.size(); ++i)
         EXPECT_EQ(after[i], after[0])
             << "keys typed before Ctrl-Z acted " << i << " frames after it";
-    kill(c.pid(), SIGTERM);
+    signal_process(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 

@@ -317,7 +317,7 @@ TEST_P(ShooterSmallTerminalEndToEnd, ALineSaysTheSizeNeededAndTheGamePlaysOn) {
     EXPECT_EQ(c.seen.substr(0, first.size() + second.size()), first + second)
         << "the line was drawn again with no change of size";
     // The size there and back: the same line, drawn again since the terminal rewrapped.
-    kill(c.pid(), SIGWINCH);
+    signal_process(c.pid(), SIGWINCH);
     ASSERT_TRUE(pty_wait_for(c, second, 10, first.size() + second.size())) << pty_excerpt(c);
 
     std::size_t from = first.size() + 2 * second.size();
@@ -393,7 +393,7 @@ TEST_P(ShooterFittingTerminalEndToEnd, TheFramesAreDrawnAsEver) {
         EXPECT_EQ(await_first_frame(c, 10),
                   first_terminal_frame(f.frames == fitting_case::placed_utf8));
     }
-    kill(c.pid(), SIGTERM);
+    signal_process(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 

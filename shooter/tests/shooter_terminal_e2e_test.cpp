@@ -72,7 +72,7 @@ TEST_P(ShooterTerminalEndToEnd, Utf8TerminalGetsUtf8Texts) {
                                        "左下右上四个的移动\n**空格是发出子弹**\n"),
                              10))
         << pty_excerpt(c);
-    kill(c.pid(), SIGTERM);
+    signal_process(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 
@@ -90,7 +90,7 @@ TEST_P(ShooterTerminalEndToEnd, CtrlZGivesTheTerminalBackAndTheGameResumesInGame
     pty_write(c, "a");
     EXPECT_TRUE(pty_wait_for(c, wing_row(14), 10, before));
     expect_game_mode(pty_settings(c));
-    kill(c.pid(), SIGTERM);
+    signal_process(c.pid(), SIGTERM);
     int status = pty_finish(c, 10);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
@@ -108,7 +108,7 @@ TEST_P(ShooterTerminalEndToEnd, CtrlSAndCtrlQAreKeysTheGameIgnores) {
     std::size_t before = c.seen.size();
     pty_write(c, "d");
     EXPECT_TRUE(pty_wait_for(c, wing_row(16), 5, before)) << "keys no longer act";
-    kill(c.pid(), SIGTERM);
+    signal_process(c.pid(), SIGTERM);
     int status = pty_finish(c, 5);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
@@ -119,19 +119,19 @@ TEST_P(ShooterTerminalEndToEnd, CtrlSAndCtrlQAreKeysTheGameIgnores) {
 TEST_P(ShooterTerminalEndToEnd, ContinuingAfterAStopFromOutsidePutsGameModeBack) {
     pty_child c = pty_start(GetParam(), game_env);
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
-    kill(c.pid(), SIGSTOP);
+    signal_process(c.pid(), SIGSTOP);
     ASSERT_TRUE(await_stop(c.pid(), 5));
     // With a change the user made meanwhile (stty -echoctl), which is what the game must give
     // back in the end.
     struct termios shell = fresh_terminal_settings();
     shell.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
     tcsetattr(c.slave(), TCSANOW, &shell);
-    kill(c.pid(), SIGCONT);
+    signal_process(c.pid(), SIGCONT);
     EXPECT_TRUE(await_game_mode(c, 5)) << "left in the shell's settings";
     std::size_t before = c.seen.size();
     pty_write(c, "a");
     EXPECT_TRUE(pty_wait_for(c, wing_row(14), 5, before)) << "keys do not act";
-    kill(c.pid(), SIGTERM);
+    signal_process(c.pid(), SIGTERM);
     int status = pty_finish(c, 5);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     expect_same_settings(pty_settings(c), shell);
@@ -149,7 +149,7 @@ TEST_P(ShooterSignalEndToEnd, EverySignalThatEndsTheGameRestoresTheTerminal) {
     pty_child c = pty_start(program, game_env);
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10));
     expect_game_mode(pty_settings(c));
-    kill(c.pid(), sig);
+    signal_process(c.pid(), sig);
     int status = pty_finish(c, 10);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), sig) << "the shell must learn what ended the game";
@@ -185,12 +185,12 @@ TEST_P(ShooterIgnoredSignalEndToEnd, ASignalIgnoredAtStartStaysIgnored) {
     pty_child c =
         pty_start_through_shell("shooter", "trap '' " + signal_name(sig) + "; exec \"$0\"");
     ASSERT_TRUE(pty_wait_for(c, hide_and_home, 10)) << pty_excerpt(c);
-    kill(c.pid(), sig);
+    signal_process(c.pid(), sig);
     std::size_t before = c.seen.size();
     EXPECT_TRUE(await_frames(c, 3, 5, before)) << "the ignored signal ended the game";
     expect_game_mode(pty_settings(c));
     const int end = sig == SIGTERM ? SIGINT : SIGTERM;
-    kill(c.pid(), end);
+    signal_process(c.pid(), end);
     int status = pty_finish(c, 5);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == end) << "status " << status;
     expect_same_settings(pty_settings(c), fresh_terminal_settings());
@@ -243,7 +243,7 @@ TEST_P(ShooterHeldOutputEndToEnd, HeldOutputCannotKeepTheGameFromEnding) {
         EXPECT_TRUE(await_frames(c, 2, 10, c.seen.size())) << "the frames stopped";
     }
     for (int sig : h.signals) {
-        kill(c.pid(), sig);
+        signal_process(c.pid(), sig);
         pty_drain(c, 0.1);
     }
     int status = pty_finish(c, 5);
@@ -479,7 +479,7 @@ TEST_P(ShooterLocaleEndToEnd, TheTextsComeInTheEncodingTheLocaleNames) {
     pty_child c = pty_start("shooter", env);
     const std::string first_frame = first_terminal_frame(l.utf8);
     EXPECT_EQ(await_first_frame(c, 10), first_frame);
-    kill(c.pid(), SIGTERM);
+    signal_process(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 
@@ -556,7 +556,7 @@ TEST_P(ShooterResizeEndToEnd, TheNextFrameClearsTheScreenOnce) {
     // twice, and only the signal tells. It is sent by hand, with no change of size at all, so
     // that no frame can begin between the two changes however busy the machine.
     std::size_t before = c.seen.size();
-    kill(-c.pid(), SIGWINCH);
+    signal_group(c.pid(), SIGWINCH);
     if (r.clears) {
         ASSERT_TRUE(pty_wait_for(c, clear_then_home, 10, before)) << pty_excerpt(c);
     }
@@ -569,7 +569,7 @@ TEST_P(ShooterResizeEndToEnd, TheNextFrameClearsTheScreenOnce) {
     if (!r.clears) {
         EXPECT_EQ(c.seen.find('\x1b'), std::string::npos) << "control bytes where none belong";
     }
-    kill(c.pid(), SIGTERM);
+    signal_process(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 
@@ -609,7 +609,7 @@ TEST(ShooterOtherTerminalResizeEndToEnd, TheChangeIsFoundByTheSizeItself) {
         from = screen.seen.find(score, from) + 1;
     }
     EXPECT_EQ(count_of(screen.seen, "\x1b[2J", before), 1u);
-    kill(c.pid(), SIGTERM);
+    signal_process(c.pid(), SIGTERM);
     pty_finish(c, 10);
 }
 
