@@ -81,14 +81,23 @@ await() {
     done
 }
 
-# end_child PID: ends a child that this script started in the background and collects it. It is
-# signalled only while the shell still counts it running: once collected, its pid may be another
-# process's. (A background job that cannot be forked ends the script: no pid of a failed fork.)
+# running PID: the shell still counts its background child PID running. Once collected, the pid
+# may be another process's, so nothing signals it then.
+running() {
+    local all
+    all=$(jobs -rp)
+    [[ $'\n'$all$'\n' == *$'\n'"$1"$'\n'* ]]
+}
+
+ended() { ! running "$1"; }
+
+# end_child PID: ends a child that this script started in the background and collects it: SIGTERM,
+# and SIGKILL ten seconds later if it is still running. (A background job that cannot be forked
+# ends the script: no pid of a failed fork.)
 end_child() {
-    local running
-    running=$(jobs -rp)
-    if [[ $'\n'$running$'\n' == *$'\n'"$1"$'\n'* ]]; then
+    if running "$1"; then
         kill "$1" 2>/dev/null || true
+        await 10 "the end of process $1" ended "$1" || kill -KILL "$1" 2>/dev/null || true
     fi
     wait "$1" 2>/dev/null || true
 }
