@@ -29,8 +29,8 @@ int main(int argc, char* argv[]) {
     residue_table table;
     std::string text = period_table(table);
     // One write for the whole line, and no line end after it; through std::cout, which hands a
-    // Windows console the line in one call.
-    if (!std::cout.write(text.data(), static_cast<std::streamsize>(text.size())))
-        return output_failed();
+    // Windows console the line in one call. A write that failed leaves std::cout failed, and
+    // output_status says so.
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     return output_status();
 }
