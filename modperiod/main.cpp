@@ -1,13 +1,14 @@
 #include "arguments.h"
 #include "modperiod.h"
 #include "output.h"
+#include "program_summary.h"
 
 #include <iostream>
 
 namespace {
 
 const program_help help = {
-    "Print the Pisano periods below 9999 of odd primes to 9999",
+    PROGRAM_SUMMARY,
     "Reads nothing. Writes one line, with no line end, of k(p)=N for every prime p\n"
     "from 3 to 9999 whose period N is at most 9998, p ascending, each entry after\n"
     "two blanks. N is the Pisano period of p: after N steps the Fibonacci numbers\n"
