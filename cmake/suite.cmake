@@ -223,13 +223,16 @@ set(SUITE_TEST_TIMEOUT 60)
 #                            pseudo-terminal or an interactive shell, native only; its test files
 #                            are named *_terminal_e2e_test.cpp
 #     [LINK library...]      what all of them use besides the library or the harness
-#     [NATIVE_ONLY])         the E2E cases cannot run under Wine: label e2e instead
+#     [NATIVE_ONLY]          the E2E cases cannot run under Wine: label e2e instead
+#     [PROGRAMS source])     FAMILY_program_tests, label e2e-wine: the cases every program must
+#                            pass (testing/program_cases.h), for the rows `source` defines
 function(suite_tests family)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE_ONLY" "LIBRARY" "UNIT;E2E;TERMINAL;LINK")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "NATIVE_ONLY" "LIBRARY;PROGRAMS"
+        "UNIT;E2E;TERMINAL;LINK")
     if(NOT arg_LIBRARY)
         set(arg_LIBRARY ${family}_lib)
     endif()
-    set(others ${arg_UNIT} ${arg_E2E})
+    set(others ${arg_UNIT} ${arg_E2E} ${arg_PROGRAMS})
     suite_check_terminal_sources("${others}" "${arg_TERMINAL}")
     if(arg_UNIT)
         suite_executable(${family}_tests ${arg_UNIT})
@@ -248,6 +251,16 @@ function(suite_tests family)
     if(arg_TERMINAL)
         suite_e2e_tests(${family}_terminal_e2e_tests e2e-terminal ${arg_LIBRARY} "${arg_LINK}"
             ${arg_TERMINAL})
+    endif()
+    if(arg_PROGRAMS)
+        # The cases are compiled with each family's rows and its list of programs, which the
+        # table is checked against.
+        set(target ${family}_program_tests)
+        suite_e2e_tests(${target} e2e-wine ${arg_LIBRARY} suite_version ${arg_PROGRAMS}
+            ${PROJECT_SOURCE_DIR}/testing/program_cases.cpp)
+        get_property(programs TARGET ${arg_LIBRARY} PROPERTY SUITE_PROGRAMS)
+        list(JOIN programs " " names)
+        target_compile_definitions(${target} PRIVATE SUITE_FAMILY_PROGRAMS="${names}")
     endif()
 endfunction()
 
