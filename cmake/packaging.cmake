@@ -13,7 +13,8 @@ set(count_word_capital ${initial}${rest})
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "the ${PROJECT_NAME} authors")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${count_word} small console programs: tables, figures, a game")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "${count_word} small console programs: tables, figures, a game")
 # Debugging symbols stay out: a user runs the programs, nobody debugs them from a package.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})

@@ -69,14 +69,15 @@ foreach(line IN LISTS lines)
         set(recorded ON)
     endif()
     if(NOT recorded)
-        list(APPEND faults
-            "${program} has no faults in testing/mutants/: no record's file is in ${folder}/, and none names it")
+        set(fault "${program} has no faults in testing/mutants/: no record's file is in ")
+        list(APPEND faults "${fault}${folder}/, and none names it")
     endif()
 endforeach()
 
 if(faults)
     list(JOIN faults "\n  " text)
-    message(FATAL_ERROR "${text}\nHACKING.md, \"Adding a program\", says what each needs.")
+    message(FATAL_ERROR "Of the programs of ${PROGRAM_FOLDERS}:\n  ${text}\n"
+        "HACKING.md, \"Adding a program\", says what each needs.")
 endif()
 list(LENGTH lines count)
 message(STATUS "Each of the ${count} programs has tests and faults of its own")

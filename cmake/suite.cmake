@@ -84,7 +84,7 @@ function(suite_family family)
     set(SUITE_FAMILY_HERE ${family} PARENT_SCOPE)
 endfunction()
 
-# suite_program(NAME MAIN              a thin executable: main.cpp, or main_VARIANT.cpp among several
+# suite_program(NAME MAIN              a thin executable: main.cpp, or main_VARIANT.cpp of several
 #     SUMMARY line                     the first line of its help and its manual page's NAME
 #     [README line...]                 its entry in the installed README's list of the programs;
 #                                      none: it shares the entry before, its name on the next line
