@@ -21,7 +21,7 @@ function(suite_manpages)
     set(pages)
     foreach(program IN LISTS programs)
         set(page ${folder}/${program}.1.gz)
-        get_property(family TARGET ${program} PROPERTY SUITE_FAMILY)
+        suite_family_of(${program} family)
         list(REMOVE_ITEM family ${program})
         list(JOIN family "," see_also)
         add_custom_command(OUTPUT ${page}

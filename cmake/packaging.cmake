@@ -3,19 +3,30 @@
 # LICENSE is the one source of the licence.
 
 set(suite_texts ${PROJECT_SOURCE_DIR}/packaging)
+# The count and the lists of the programs in these texts come from the programs' declarations
+# (suite_program): a new program changes none of them by hand.
+suite_count_word(count_word)
+string(SUBSTRING ${count_word} 0 1 initial)
+string(TOUPPER ${initial} initial)
+string(SUBSTRING ${count_word} 1 -1 rest)
+set(count_word_capital ${initial}${rest})
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "the ${PROJECT_NAME} authors")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fourteen small console programs: tables, figures, a game")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "${count_word} small console programs: tables, figures, a game")
 # Debugging symbols stay out: a user runs the programs, nobody debugs them from a package.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${suite_texts}/changelog
-    ${suite_texts}/README)
+    ${suite_texts}/README ${suite_texts}/README-windows.txt)
 
 if(WIN32)
     # Unzipping gives one folder named after the package: the programs, and beside them what a
     # Windows user opens first, with the line ends Notepad and cmd.exe expect.
+    # The line ends of a substituted text are its own.
+    suite_program_list(WINDOWS 21 0 ".exe" windows_programs)
+    string(REPLACE "\n" "\r\n" windows_programs "${windows_programs}")
     configure_file(${suite_texts}/README-windows.txt README.txt @ONLY NEWLINE_STYLE CRLF)
     configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
@@ -63,6 +74,7 @@ execute_process(COMMAND ${GZIP} -9nf ${CMAKE_CURRENT_BINARY_DIR}/changelog
     COMMAND_ERROR_IS_FATAL ANY)
 # The README of someone who uses the installed programs (the developers' README.md speaks of
 # the sources); compressed, as Debian has every document over 4 KiB.
+suite_program_list(README 17 0 "" readme_programs)
 configure_file(${suite_texts}/README README @ONLY)
 set(readme ${CMAKE_CURRENT_BINARY_DIR}/README)
 file(SIZE ${readme} readme_size)
@@ -103,24 +115,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SUITE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+suite_program_list(PACKAGE 17 2 "" package_programs)
 set(CPACK_PACKAGE_DESCRIPTION
 "Small, independent console programs that write plain text; the ones that read
 take whitespace-separated values from standard input (the game, single key
 presses), and the others read nothing:
-  threadtree       threads a binary tree and prints its labels in order
-  shooter          a shooting game drawn with characters (shooter2: a second
-                   build of it)
-  modperiod        the Fibonacci periods modulo the primes to 9999, up to 9998
-  series-pretest   an alternating power series summed for each number read
-  series-posttest  the same, adding the first term before any test
-  multab-full      the 9 x 9 multiplication table, and its lower and upper
-                   triangles (multab-lower, multab-upper)
-  hashpyramid      a pyramid of hash marks for each row count read
-  hashsteps        rows of hash marks stepping right for each row count read
-  ptrwalk          a pointer walked over five integers (ptrwalk-packed: the
-                   same, unseparated)
-  heapprobe        counts the 400-byte blocks the heap gives before it fails
-Chinese texts are GBK bytes, or UTF-8 on a UTF-8 terminal. Each program
+${package_programs}Chinese texts are GBK bytes, or UTF-8 on a UTF-8 terminal. Each program
 answers --help and --version, and has a manual page.")
 # The versions of the C and C++ run-times the programs need are read from the programs
 # themselves; without dpkg-shlibdeps (Debian's dpkg-dev) only their names could be given, and a

@@ -1,8 +1,9 @@
-# Checks every list of the programs against the build's own, programs.txt; CTest runs it as
-# ProgramLists.EveryListNamesEveryProgram. The lists are prose for people, so each is read where it
-# names the programs in a fixed form: the two READMEs' tables both ways (none missing, none extra),
-# the README's sections and the .deb's description one way, and the count wherever a text gives it
-# as "N small".
+# Checks the lists of the programs written by hand against the build's own, programs.txt; CTest
+# runs it as ProgramLists.EveryListNamesEveryProgram. (The installed READMEs' lists and counts are
+# made from the programs' declarations.) The lists are prose for people, so each is read where it
+# names the programs in a fixed form: README.md's table both ways (none missing, none extra), its
+# sections and the .deb's description one way, and the count wherever a text gives it as
+# "N small".
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -85,20 +86,6 @@ if(undescribed)
     fault("README.md has no section under \"The programs\" for ${text}")
 endif()
 
-# packaging/README-windows.txt: the lines under "The programs" that begin with NAME.exe.
-file(READ ${SOURCE_DIR}/packaging/README-windows.txt windows_readme)
-string(REGEX MATCH "\nThe programs\n-+\n(.*)" section "${windows_readme}")
-if(NOT section)
-    fault("packaging/README-windows.txt has no section 'The programs'")
-endif()
-string(REGEX MATCHALL "\n[A-Za-z0-9_-]+\\.exe" rows "${CMAKE_MATCH_1}")
-set(found)
-foreach(row IN LISTS rows)
-    string(REGEX REPLACE "^\n(.*)\\.exe$" "\\1" name "${row}")
-    list(APPEND found ${name})
-endforeach()
-compare_sets("packaging/README-windows.txt's table" ${found})
-
 # The .deb's description, as the build gave it to CPack.
 include(${CPACK_CONFIG})
 set(description "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
@@ -117,8 +104,7 @@ endforeach()
 
 # The count, where a text describes the suite as "N small ... programs" with N in words. Other
 # numbers in the prose ("the two builds") are not the count.
-set(number_words zero one two three four five six seven eight nine ten eleven twelve thirteen
-    fourteen fifteen sixteen seventeen eighteen nineteen twenty)
+include(${CMAKE_CURRENT_LIST_DIR}/number_words.cmake)
 list(LENGTH programs count)
 set(count_word "")
 if(count LESS 21)
@@ -139,9 +125,6 @@ function(check_count where text)
     set(faults ${faults} ${more} PARENT_SCOPE)
 endfunction()
 check_count(README.md "${readme}")
-check_count(packaging/README-windows.txt "${windows_readme}")
-file(READ ${SOURCE_DIR}/packaging/README installed_readme)
-check_count(packaging/README "${installed_readme}")
 check_count("the package summary (cmake/packaging.cmake)" "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
 check_count("the .deb's description (cmake/packaging.cmake)" "${description}")
 

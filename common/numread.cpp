@@ -12,7 +12,7 @@ bool is_space(int c) {
     return c != traits::eof() && classic.is(std::ctype_base::space, traits::to_char_type(c));
 }
 
-void keep(refused_word& word, char c) {
+void add_to_word(message_word& word, char c) {
     if (word.size < word_shown_max)
         word.bytes[word.size++] = c;
     else
@@ -46,18 +46,18 @@ number_window::int_type number_window::uflow() {
     if (c == traits::eof())
         return c;
     ++taken_;
-    keep(word_, traits::to_char_type(c));
+    add_to_word(word_, traits::to_char_type(c));
     return source_->sbumpc();
 }
 
-refused_word number_window::refused() {
+message_word number_window::refused() {
     for (int c = source_->sgetc(); !word_.cut && c != traits::eof() && !is_space(c);
          c = source_->snextc())
-        keep(word_, traits::to_char_type(c));
+        add_to_word(word_, traits::to_char_type(c));
     return word_;
 }
 
-std::string shown_word(const refused_word& word) {
+std::string shown_word(const message_word& word) {
     return shown_bytes(word.bytes, word.size, word.cut);
 }
 

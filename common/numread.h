@@ -26,8 +26,9 @@ constexpr std::size_t number_bytes_max = 1024;
 // The most characters of a refused word that its message shows.
 constexpr std::size_t word_shown_max = shown_bytes_max;
 
-// The start of a word that a read refused, for the message.
-struct refused_word {
+// The word a message names: the start of one that a read refused, or a number that a read took
+// whole and its type cannot hold.
+struct message_word {
     char bytes[word_shown_max] = {};
     std::size_t size = 0;
     bool cut = false; // the word goes on past `bytes`
@@ -35,7 +36,7 @@ struct refused_word {
 
 // Why a read gave no number: the refused word, or the system's error number of a failed read.
 struct read_failure {
-    refused_word word;
+    message_word word;
     int error = 0;
 };
 
@@ -55,9 +56,9 @@ class number_window : public std::streambuf {
     }
     // The word the read stopped in, from where it started: the bytes taken, then those up to the
     // next white space, as many as the message shows.
-    refused_word refused();
+    message_word refused();
     // The bytes the read took, as many as the message shows: the number it found.
-    [[nodiscard]] refused_word taken() const {
+    [[nodiscard]] message_word taken() const {
         return word_;
     }
 
@@ -69,7 +70,7 @@ class number_window : public std::streambuf {
     std::streambuf* source_;
     std::size_t taken_ = 0;
     bool overran_ = false;
-    refused_word word_;
+    message_word word_;
 };
 
 // What the reads from one input share. The stream that extracts the numbers is made once: making
@@ -121,7 +122,7 @@ read_status read_number(number_source& source, T& value, read_failure& failure) 
 int reading_ended(read_status status, const read_failure& failure);
 
 // WORD as the message shows it, as shown_bytes shows what a user gave.
-std::string shown_word(const refused_word& word);
+std::string shown_word(const message_word& word);
 
 // Has `answer` write to `out` its answer to every number read from `in`, until the input ends,
 // fails or holds a word that is no T, and returns reading_ended's status. The output is flushed

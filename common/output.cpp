@@ -69,12 +69,12 @@ std::size_t whole_gbk_characters(const char* gbk, std::size_t size) {
 }
 
 output_buffer::output_buffer(writer write, bool by_lines) : write_(write), by_lines_(by_lines) {
-    keep(0);
+    set_put_area(0);
 }
 
 // A console's buffer leaves no room in the put area, so that every byte comes here and a line
 // goes out as it ends.
-void output_buffer::keep(std::size_t held) {
+void output_buffer::set_put_area(std::size_t held) {
     setp(bytes_, by_lines_ ? bytes_ + held : bytes_ + sizeof bytes_);
     pbump(static_cast<int>(held));
 }
@@ -105,7 +105,7 @@ bool output_buffer::drain(bool flushing) {
     bool arrived = hand_over(bytes_, size);
     std::size_t kept = arrived ? held - size : 0;
     std::memmove(bytes_, bytes_ + size, kept);
-    keep(kept);
+    set_put_area(kept);
     return arrived;
 }
 
@@ -129,7 +129,7 @@ std::streamsize output_buffer::xsputn(const char* s, std::streamsize n) {
         auto held = static_cast<std::size_t>(pptr() - pbase());
         std::size_t part = std::min(size - done, sizeof bytes_ - held);
         std::memcpy(pptr(), s + done, part);
-        keep(held + part);
+        set_put_area(held + part);
         done += part;
         if (by_lines_ && !drain(false))
             return 0;

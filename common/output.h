@@ -62,7 +62,7 @@ class output_buffer : public std::streambuf {
   private:
     bool hand_over(const char* bytes, std::size_t size);
     bool drain(bool flushing);
-    void keep(std::size_t held);
+    void set_put_area(std::size_t held);
 
     char bytes_[size_max];
     writer write_;

@@ -2,13 +2,14 @@
 #include "arguments.h"
 #include "heapprobe.h"
 #include "output.h"
+#include "program_summary.h"
 
 #include <iostream>
 
 namespace {
 
 const program_help help = {
-    "Count the 400-byte blocks the heap gives until it fails",
+    PROGRAM_SUMMARY,
     "Reads nothing. Takes 400-byte blocks, keeping every one, until an allocation\n"
     "fails, and writes how many it got, in decimal, with no line end. Its address\n"
     "space is at most 2 GiB, that of a 32-bit Windows process; for a few seconds\n"

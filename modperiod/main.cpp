@@ -1,13 +1,14 @@
 #include "arguments.h"
 #include "modperiod.h"
 #include "output.h"
+#include "program_summary.h"
 
 #include <iostream>
 
 namespace {
 
 const program_help help = {
-    "Print the Pisano periods below 9999 of odd primes to 9999",
+    PROGRAM_SUMMARY,
     "Reads nothing. Writes one line, with no line end, of k(p)=N for every prime p\n"
     "from 3 to 9999 whose period N is at most 9998, p ascending, each entry after\n"
     "two blanks. N is the Pisano period of p: after N steps the Fibonacci numbers\n"
@@ -29,8 +30,8 @@ int main(int argc, char* argv[]) {
     residue_table table;
     std::string text = period_table(table);
     // One write for the whole line, and no line end after it; through std::cout, which hands a
-    // Windows console the line in one call.
-    if (!std::cout.write(text.data(), static_cast<std::streamsize>(text.size())))
-        return output_failed();
+    // Windows console the line in one call. A write that failed leaves std::cout failed, and
+    // output_status says so.
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     return output_status();
 }

@@ -40,7 +40,8 @@ void append_number(std::string& out, int value) {
 } // namespace
 
 void append_entry(std::string& out, int p, int period) {
-    // "k(" right-aligned in a field of four: two blanks are the only separator between entries.
+    // "k(" stands right-aligned in a field of four, whose two leading blanks are written out here:
+    // they are the only separator between entries.
     out += "  k(";
     append_number(out, p);
     out += ")=";

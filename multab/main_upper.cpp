@@ -1,13 +1,14 @@
 #include "arguments.h"
 #include "multab.h"
 #include "output.h"
+#include "program_summary.h"
 
 #include <iostream>
 
 namespace {
 
 const program_help help = {
-    "Print the 9 x 9 multiplication table's upper triangle",
+    PROGRAM_SUMMARY,
     "Reads nothing. Writes a header line of * and 1 to 9, then nine lines, each\n"
     "a factor from 1 to 9 and its products from its own square on, blank fields\n"
     "before them; every item is\n"

@@ -1,6 +1,7 @@
 #include "arguments.h"
 #include "figures.h"
 #include "numread.h"
+#include "program_summary.h"
 #include "stdinbuf.h"
 
 #include <iostream>
@@ -8,7 +9,7 @@
 namespace {
 
 const program_help help = {
-    "Draw a pyramid of hash marks for each row count read",
+    PROGRAM_SUMMARY,
     "Reads row counts from standard input until it ends and, for each, draws that\n"
     "many rows of 1, 3, 5, ... hash marks, centred on column 59; a count of 0 or\n"
     "less draws nothing.\n",

@@ -1,6 +1,7 @@
 #include "arguments.h"
 #include "figures.h"
 #include "numread.h"
+#include "program_summary.h"
 #include "stdinbuf.h"
 
 #include <iostream>
@@ -8,7 +9,7 @@
 namespace {
 
 const program_help help = {
-    "Draw rows of hash marks that step right, per count read",
+    PROGRAM_SUMMARY,
     "Reads row counts from standard input until it ends and, for each, draws that\n"
     "many rows of \"# \": the first has as many marks as the count and starts in\n"
     "column 2, and each next row starts one column further right with one mark\n"

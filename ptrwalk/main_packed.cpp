@@ -1,5 +1,6 @@
 #include "arguments.h"
 #include "output.h"
+#include "program_summary.h"
 #include "ptrwalk.h"
 
 #include <iostream>
@@ -7,7 +8,7 @@
 namespace {
 
 const program_help help = {
-    "Walk a pointer over five integers, print values joined",
+    PROGRAM_SUMMARY,
     "Reads nothing. Moves a cursor over the array 10 20 30 40 50, changing one\n"
     "element through it, and writes the four values it reads, with nothing\n"
     "between them, and a line end.\n",

@@ -6,7 +6,7 @@ void walk_array(std::ostream& out, int (&a)[walk_size], const char* gap) {
     out << *p << gap;
     p += 3;
     out << *p << gap;
-    // Read before stepping back: the last element is written twice, once from each step.
+    // Read again where the pointer stands: the last element is written twice before the step back.
     out << *p << gap;
     --p;
     ++*p;

@@ -1,5 +1,6 @@
 #include "arguments.h"
 #include "numread.h"
+#include "program_summary.h"
 #include "series.h"
 #include "stdinbuf.h"
 
@@ -8,7 +9,7 @@
 namespace {
 
 const program_help help = {
-    "Sum a series per number read, testing before each term",
+    PROGRAM_SUMMARY,
     "Reads numbers x from standard input until it ends and, for each, sums the\n"
     "series 1 + x - x^2/2! + x^3/3! - ... term by term until a term falls to 1e-8.\n"
     "Each term is tested before it is added. Writes the sum to 8 significant\n"

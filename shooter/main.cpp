@@ -1,17 +1,11 @@
 #include "arguments.h"
 #include "game.h"
-
-#include <string_view>
+#include "program_summary.h"
 
 namespace {
 
-// The two builds are one game, and each says so; the index of the manual pages must still tell
-// them apart.
-constexpr bool second_build = std::string_view(PROGRAM_NAME) == "shooter2";
-
 const program_help help = {
-    second_build ? "Play the console game of shooter, built a second time"
-                 : "Play a console game: steer a plane and shoot the enemy",
+    PROGRAM_SUMMARY,
     "Reads single key presses, without Enter: a left, d right, w up, s down, and\n"
     "space fires (lower case only). A hit on the enemy's centre scores a point.\n"
     "Draws the playfield, the score and the help lines in Chinese, in place, in a\n"

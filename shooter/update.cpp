@@ -33,6 +33,8 @@ void updateWithoutInput() {
         send_enemy_to_top();
     if (speed == 1)
         hooks.frame_pause();
+    // The design's own three lines, kept as it wrote them. Nothing reads speed between the two
+    // stores, so the first has no effect; the second makes every later step pause.
     speed = 0;
     ++enemy_x;
     speed = 1;

@@ -1,6 +1,7 @@
 #include "arguments.h"
 #include "output.h"
 #include "program.h"
+#include "program_summary.h"
 #include "stdinbuf.h"
 #include "tbt.h"
 
@@ -10,7 +11,7 @@
 namespace {
 
 const program_help help = {
-    "Thread a binary tree and print its labels in order",
+    PROGRAM_SUMMARY,
     "Reads one word from standard input: a binary tree in parenthesized notation,\n"
     "such as A(B(D,E),C(,F)). A label is any byte but '(', ')' and ','; A(B,C)\n"
     "gives A the left child B and the right child C, either may be empty, as in\n"

@@ -212,7 +212,7 @@ const shown_case shown_cases[] = {
 
 TEST(NumreadShownWord, EscapesWhatIsNotPrintableAndMarksACut) {
     for (const shown_case& c : shown_cases) {
-        refused_word word;
+        message_word word;
         word.size = c.bytes.copy(word.bytes, sizeof word.bytes);
         word.cut = c.cut;
         EXPECT_EQ(shown_word(word), c.shown);

@@ -10,30 +10,27 @@
 
 namespace {
 
-// The shapes in the order of expected_tables.
-const table_shape shapes[] = {shape_full, shape_lower, shape_upper};
-
 TEST(MultabTable, WritesEachShapeByteForByte) {
-    for (std::size_t k = 0; k < 3; ++k) {
-        SCOPED_TRACE(expected_tables[k].program);
+    for (const expected_table& t : expected_tables) {
+        SCOPED_TRACE(t.program);
         std::ostringstream out;
-        put_table(out, shapes[k]);
-        EXPECT_EQ(out.str(), std::string(multab_header) + expected_tables[k].rows);
+        put_table(out, t.shape);
+        EXPECT_EQ(out.str(), std::string(multab_header) + t.rows);
     }
 }
 
 // The column layout rests on every item taking exactly five places: a narrower or wider field
 // shows as a line of the wrong length, whichever row it is in.
 TEST(MultabTable, LinesHaveFieldWidthLengths) {
-    for (std::size_t k = 0; k < 3; ++k) {
-        SCOPED_TRACE(expected_tables[k].program);
+    for (const expected_table& t : expected_tables) {
+        SCOPED_TRACE(t.program);
         std::ostringstream out;
-        put_table(out, shapes[k]);
+        put_table(out, t.shape);
         std::vector<std::string> lines = lines_of(out.str());
         ASSERT_EQ(lines.size(), 10u);
         EXPECT_EQ(lines[0].size(), 50u);
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            std::size_t want = shapes[k] == shape_lower ? 5 * (i + 1) : 50;
+            std::size_t want = t.shape == shape_lower ? 5 * (i + 1) : 50;
             EXPECT_EQ(lines[i].size(), want) << "row " << i;
         }
     }
