@@ -153,6 +153,7 @@ enum class then {
     fg,
     fg_then_stop_again, // the same way as the first time
     bg,
+    bg_twice, // stopped again behind the shell, and continued there again
     bg_then_fg,
     shell_reads, // the shell, busy with a command, has keys waiting for it
 };
@@ -285,10 +286,13 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
         }
         break;
     case then::bg:
-        before = s.c.seen.size();
-        ASSERT_TRUE(run(s, "bg"));
-        EXPECT_TRUE(await_job_stop(s, 5, before)) << "the game did not stop behind the shell";
-        EXPECT_FALSE(drew_since(s, before)) << "the game drew after bg";
+    case then::bg_twice:
+        for (int time = 0; time < (j.next == then::bg_twice ? 2 : 1); ++time) {
+            before = s.c.seen.size();
+            ASSERT_TRUE(run(s, "bg"));
+            ASSERT_TRUE(await_job_stop(s, 5, before)) << "the game did not stop behind the shell";
+            EXPECT_FALSE(drew_since(s, before)) << "the game drew after bg";
+        }
         expect_same_settings(pty_settings(s.c), shell_settings);
         break;
     }
@@ -324,6 +328,7 @@ const job_case job_cases[] = {
     {"ctrl_z_then_kill_from_outside",     nullptr,        nullptr,         true,  "\x1a",  0,       then::nothing,     ended_by::outside},
     {"ctrl_z_then_fg",                    nullptr,        nullptr,         true,  "\x1a",  0,       then::fg,          ended_by::outside},
     {"ctrl_z_then_bg",                    nullptr,        nullptr,         true,  "\x1a",  0,       then::bg,          ended_by::kill_job},
+    {"ctrl_z_then_bg_twice",              nullptr,        nullptr,         true,  "\x1a",  0,       then::bg_twice,    ended_by::kill_job},
     {"ctrl_z_then_fg_then_ctrl_z",        nullptr,        nullptr,         true,  "\x1a",  0,       then::fg_then_stop_again, ended_by::kill_job},
     {"sigtstp_then_fg_then_sigtstp",      nullptr,        nullptr,         true,  nullptr, SIGTSTP, then::fg_then_stop_again, ended_by::kill_job},
     {"background_then_kill",              nullptr,        " &",            true,  nullptr, 0,       then::nothing,     ended_by::kill_job},
@@ -579,7 +584,11 @@ TEST_P(ShooterOutOfReachJobControlEndToEnd, AGameNoShellCanBringBackEnds) {
     if (o.tells_status) {
         EXPECT_EQ(printed(s, "status", said), 1) << pty_excerpt(s.c);
     }
+    // The shell's `read` ends, and its prompt follows: typed before that, the next line would
+    // be echoed by the terminal with no shell reading it yet.
+    before = s.c.seen.size();
     pty_write(s.c, "\n");
+    ASSERT_TRUE(await_prompt(s, before)) << pty_excerpt(s.c);
     ASSERT_TRUE(run(s, "echo typed:$((6 * 7))"));
     EXPECT_EQ(s.c.seen.find(message, said + 1), std::string::npos) << "said more than once";
     EXPECT_EQ(s.c.seen.find("\x1b[?25l", said), std::string::npos) << "drew after the message";
