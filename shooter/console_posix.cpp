@@ -325,8 +325,8 @@ console_screen console_frame_start() {
     if (game_is_behind()) {
         kill(0, SIGTTOU);
         if (game_is_behind()) {
-            // Not even stopped: the system discards the stop of a group whose shell has gone, and
-            // no fg can reach it either.
+            // Not even stopped: the system discards the stop of a group that no shell watches
+            // (orphaned), and no fg can reach it either.
             screen.out_of_reach = stops_behind && continued == 0;
             was_behind = true;
             return screen;
