@@ -14,13 +14,16 @@ void console_enter_game_mode();
 // Gives the console back for good, at the end of the game. Safe to call more than once.
 void console_leave_game_mode();
 
-// Asked once a frame, before anything of it is drawn. A game behind the shell on its keyboard or
-// screen stops there, as the terminal would stop it; where it cannot stop (SIGTTOU ignored, no
-// shell watching), it draws nothing and takes no key until it is in front again.
+// Asked once a frame, before anything of it is drawn. A game behind the shell on its controlling
+// terminal (keyboard or screen) stops there, as the terminal would stop it; where it cannot stop
+// (SIGTTOU ignored), it draws nothing and takes no key until it is in front again.
 struct console_screen {
     // What the game drew may be gone or out of place: a change of size rewrapped it, or the shell
     // wrote there while the game was stopped or behind. Only where the frames place the cursor.
     bool disturbed;
+    // Behind the shell, and its stop was discarded although SIGTTOU stops it: no shell watches
+    // its job any more (it ended, or never had job control), so nothing can bring the game back.
+    bool out_of_reach;
     int columns; // the size, 0 x 0 where it is not told: wherever the frames do not place the
     int lines;   // cursor, on a terminal that does not know its size, and on Windows
 };

@@ -1,4 +1,5 @@
 #include "console.h"
+#include "key_queue.h"
 
 #include <cerrno>
 #include <csignal>
@@ -20,6 +21,13 @@ struct termios saved_tty; // what the game found when it last took the terminal:
 struct termios game_tty;  // game mode, as the terminal reported it once set
 volatile std::sig_atomic_t keyboard_is_terminal = 0;
 bool screen_is_terminal = false;
+// Standard input and output are the controlling terminal, where the game is a job, in front of
+// the shell or behind it.
+bool keyboard_controls = false;
+bool screen_controls = false;
+// SIGTTOU stops the game: the shell neither ignores nor holds it off.
+bool stops_behind = false;
+volatile std::sig_atomic_t continued = 0; // a stop the game sent itself has been continued
 volatile std::sig_atomic_t in_game_mode = 0;
 volatile std::sig_atomic_t given_back_for_good = 0;
 volatile std::sig_atomic_t cursor_by_bytes = 0;
@@ -34,10 +42,7 @@ const char clear_screen[] = "\x1b[2J";  // ED 2: erase the whole screen; the cur
 // terminal's own buffer (4 KiB on Linux), once full, holds back Ctrl-C too, which then waited a
 // minute behind a paste. What does not fit is dropped. Changed only with the signals held off, or
 // by a handler.
-constexpr std::size_t key_queue_size = 4096;
-unsigned char key_queue[key_queue_size];
-std::size_t queue_first = 0;
-std::size_t queue_length = 0;
+key_queue typed;
 bool typing_ended = false; // the terminal hung up or failed: no more keys
 
 // Counted by the handlers of SIGWINCH and SIGCONT alone: a change of size rewraps the screen, and
@@ -73,9 +78,16 @@ bool places_cursor() {
     return answer;
 }
 
-// Async-signal-safe, as is everything below that a handler calls. Whether `fd` is the
-// controlling terminal and another job is in front there; a terminal that is not the
-// controlling one has no jobs.
+// Asked once: only its own session's terminal has the game's jobs. A terminal that is not the
+// controlling one has none, but its master side answers tcgetpgrp with the group in front on
+// the other side (0 on a fresh one), and a game that took that for the shell stopped its parent.
+bool controls(int fd) {
+    pid_t session = tcgetsid(fd);
+    return session != -1 && session == getsid(0);
+}
+
+// Async-signal-safe, as is everything below that a handler calls. Whether another job is in
+// front on `fd`, the controlling terminal.
 bool behind_on(int fd) {
     pid_t front = tcgetpgrp(fd);
     return front != -1 && front != getpgrp();
@@ -84,12 +96,12 @@ bool behind_on(int fd) {
 // While the game is a background job the terminal's settings belong to the job in front (the
 // shell), and changing them would break its line editing.
 bool terminal_is_ours() {
-    return !behind_on(STDIN_FILENO);
+    return !keyboard_controls || !behind_on(STDIN_FILENO);
 }
 
 bool game_is_behind() {
-    return (keyboard_is_terminal != 0 && behind_on(STDIN_FILENO)) ||
-           (screen_is_terminal && behind_on(STDOUT_FILENO));
+    return (keyboard_controls && behind_on(STDIN_FILENO)) ||
+           (screen_controls && behind_on(STDOUT_FILENO));
 }
 
 bool same_settings(const struct termios& a, const struct termios& b) {
@@ -160,7 +172,7 @@ void give_terminal_back() {
         tcflush(STDIN_FILENO, TCIFLUSH);
         tcsetattr(STDIN_FILENO, TCSANOW, &saved_tty);
     }
-    queue_length = 0;
+    typed.length = 0;
     in_game_mode = 0;
     if (cursor_by_bytes)
         show_cursor_now();
@@ -220,6 +232,7 @@ void count_screen_change() {
 // first, once this handler returns, and writes the frame once it is in front.
 void on_continue(int /*sig*/) {
     int saved_errno = errno;
+    continued = 1;
     if (!terminal_is_ours())
         in_game_mode = 0;
     take_terminal();
@@ -253,6 +266,8 @@ template <typename Change> void with_signals_held(Change change) {
 void console_enter_game_mode() {
     keyboard_is_terminal = isatty(STDIN_FILENO) == 1 ? 1 : 0;
     screen_is_terminal = isatty(STDOUT_FILENO) == 1;
+    keyboard_controls = controls(STDIN_FILENO);
+    screen_controls = controls(STDOUT_FILENO);
     cursor_by_bytes = places_cursor() ? 1 : 0;
     sigset_t ending;
     sigemptyset(&ending);
@@ -273,6 +288,10 @@ void console_enter_game_mode() {
         if (sigismember(&ending, sig) == 1)
             catch_unless_ignored(sig, on_ending_signal);
     catch_unless_ignored(SIGTSTP, on_stop);
+    struct sigaction ttou {};
+    sigset_t mask;
+    stops_behind = sigaction(SIGTTOU, nullptr, &ttou) == 0 && ttou.sa_handler == SIG_DFL &&
+                   sigprocmask(SIG_BLOCK, nullptr, &mask) == 0 && sigismember(&mask, SIGTTOU) == 0;
     // Always: the continuing itself cannot be ignored, only the game's answer to it.
     set_action(SIGCONT, on_continue);
     set_action(SIGWINCH, on_resize);
@@ -297,13 +316,18 @@ void console_leave_game_mode() {
 
 // Behind the shell the game stops itself before it draws or takes a key, as the terminal stops a
 // background job that reads it, so that no frame lands on the shell's screen. Its whole process
-// group, so that the shell sees the job stopped and `fg` continues it. A change of size counts
-// once the game is in front: the screen behind is the shell's.
+// group, as the terminal's signal goes, so that the shell sees the job stopped (a pipeline, the
+// shell of `sh -c`) and `fg` continues it. A change of size counts once the game is in front: the
+// screen behind is the shell's.
 console_screen console_frame_start() {
-    console_screen screen = {false, 0, 0};
+    console_screen screen = {false, false, 0, 0};
+    continued = 0;
     if (game_is_behind()) {
         kill(0, SIGTTOU);
         if (game_is_behind()) {
+            // Not even stopped: the system discards the stop of a group that no shell watches
+            // (orphaned), and no fg can reach it either.
+            screen.out_of_reach = stops_behind && continued == 0;
             was_behind = true;
             return screen;
         }
@@ -396,18 +420,15 @@ void collect_typed_keys() {
             typing_ended = true;
             return;
         }
-        for (ssize_t i = 0; i < n && queue_length < key_queue_size; ++i, ++queue_length)
-            key_queue[(queue_first + queue_length) % key_queue_size] = chunk[i];
+        for (ssize_t i = 0; i < n; ++i)
+            put(typed, chunk[i]);
     }
 }
 
 int take_typed_key() {
-    if (queue_length == 0)
+    if (typed.length == 0)
         return typing_ended ? console_input_ended : console_no_byte;
-    int key = key_queue[queue_first];
-    queue_first = (queue_first + 1) % key_queue_size;
-    --queue_length;
-    return key;
+    return take(typed);
 }
 
 } // namespace
@@ -425,7 +446,7 @@ bool console_byte_ready() {
         if (!in_game_mode && !given_back_for_good)
             take_terminal();
         collect_typed_keys();
-        ready = queue_length > 0 || typing_ended;
+        ready = typed.length > 0 || typing_ended;
     });
     return ready;
 }

@@ -165,7 +165,7 @@ void console_leave_game_mode() {
 // No jobs, and no size told: Wine's terminal console reports its size only as the game starts,
 // and a size gone stale could hide the game for good.
 console_screen console_frame_start() {
-    return {false, 0, 0};
+    return {false, false, 0, 0};
 }
 
 // Where standard output is not a console these calls fail, which is what the game wants there.

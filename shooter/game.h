@@ -60,3 +60,6 @@ void play_frame();
 // Ends the game once a frame has not all arrived: the terminal given back, the error line with
 // the failed write's reason on standard error, status 1.
 [[noreturn]] void end_on_write_error();
+// Ends the game once it is behind the shell for good (console_screen::out_of_reach): the
+// terminal given back, a line that says so, status 1.
+[[noreturn]] void end_out_of_reach();

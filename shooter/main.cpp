@@ -18,8 +18,9 @@ const program_help help = {
     "input is not a terminal; on Windows, there is no console), each byte of\n"
     "standard input is a key press. shooter and shooter2 are two builds of the\n"
     "same game.\n",
-    "  1  the output could not be written, memory ran out, or an argument is not\n"
-    "     understood; a message says which\n"
+    "  1  the output could not be written, memory ran out, an argument is not\n"
+    "     understood, or the game was behind the shell where nothing could bring\n"
+    "     it back (its shell had ended); a message says which\n"
     "Otherwise there is none: the game never ends by itself. Ctrl-C, or any other\n"
     "way of ending a program, ends it, and the terminal is given back as it was.\n",
     "  LC_ALL, LC_CTYPE, LANG  the first of them that is set names the locale: on\n"

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "consoletext.h"
 #include "output.h"
+#include "program.h"
 #include "texts.h"
 
 #include <cstdlib>
@@ -77,6 +78,8 @@ std::string size_line(const console_screen& screen) {
 // once, while the game plays on unseen.
 void show() {
     const console_screen screen = console_frame_start();
+    if (screen.out_of_reach)
+        end_out_of_reach();
     const std::string line = size_line(screen);
     if (!screen.disturbed && !line.empty() && line == line_shown) {
         pending_frame.clear();
@@ -115,4 +118,12 @@ void play() {
 void end_on_write_error() {
     console_leave_game_mode();
     std::exit(output_failed());
+}
+
+// A game that nobody can see, stop or bring back would play on unseen for ever; it ends, the
+// terminal given back first, as at a write error.
+void end_out_of_reach() {
+    console_leave_game_mode();
+    report_error("behind the shell with no job control to bring it back");
+    std::exit(1);
 }

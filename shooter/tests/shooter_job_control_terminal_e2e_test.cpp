@@ -1,6 +1,7 @@
 #include "terminal_checks.h"
 
 #include "checks.h"
+#include "fdio.h"
 #include "process.h"
 #include "pty.h"
 #include "text.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -109,12 +111,13 @@ bool await_job_stop(shell& s, double timeout_seconds, std::size_t from) {
     return ::testing::AssertionSuccess();
 }
 
-// Whether the game drew anything after position `from`. A game that stopped, or sleeps between
-// its frames, has written all it wrote; it has reached the terminal before the echo of a line
-// typed after that, and so before the shell's answer to it.
+// Whether the game drew anything after position `from`, a frame or the cursor shown. A game
+// that stopped, or sleeps between its frames, has written all it wrote; it has reached the
+// terminal before the echo of a line typed after that, and so before the shell's answer to it.
 bool drew_since(shell& s, std::size_t from) {
     EXPECT_TRUE(run(s, "echo behind")) << pty_excerpt(s.c);
-    return s.c.seen.find("\x1b[?25l", from) != std::string::npos;
+    return s.c.seen.find("\x1b[?25l", from) != std::string::npos ||
+           s.c.seen.find(show_cursor, from) != std::string::npos;
 }
 
 // Whether what the game drew after position `from` starts on a cleared screen: with its first
@@ -148,7 +151,9 @@ bool cursor_shown_after_last_frame(const std::string& seen) {
 enum class then {
     nothing,
     fg,
+    fg_then_stop_again, // the same way as the first time
     bg,
+    bg_twice, // stopped again behind the shell, and continued there again
     bg_then_fg,
     shell_reads, // the shell, busy with a command, has keys waiting for it
 };
@@ -161,7 +166,8 @@ struct job_case {
     const char* name;
     const char* before;     // run at the prompt first: `stty tostop`, `trap '' TTOU`; or nullptr
     const char* background; // how it is started behind the shell (" &"), or nullptr
-    bool stops;             // behind the shell it stops, else it plays on there
+    bool stops;             // behind the shell (started there, or after bg) it stops, else it
+                            // plays on there
     const char* key;        // pressed to stop the game, or nullptr
     int stop_signal;        // sent from outside to stop it, or 0
     then next;
@@ -216,7 +222,8 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
         expect_game_mode(pty_settings(s.c));
     }
 
-    if (j.key != nullptr || j.stop_signal != 0) {
+    // The terminal comes back at every stop, not only at the first.
+    auto stop = [&] {
         before = s.c.seen.size();
         if (j.key != nullptr)
             pty_write(s.c, j.key);
@@ -225,12 +232,16 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
         ASSERT_TRUE(await_stop(s.game, 5)) << "the game did not stop";
         ASSERT_TRUE(await_prompt(s, before)) << "the shell did not take the terminal back";
         expect_same_settings(pty_settings(s.c), shell_settings);
-        // A stop from outside cannot be caught, so only Ctrl-Z can show the cursor first.
-        if (j.key != nullptr) {
+        // Only a stop that the game can catch shows the cursor first: Ctrl-Z, or SIGTSTP.
+        if (j.key != nullptr || j.stop_signal == SIGTSTP) {
             EXPECT_TRUE(cursor_shown_after_last_frame(s.c.seen))
                 << "stopped with the cursor hidden";
         }
-    }
+    };
+    if (j.key != nullptr || j.stop_signal != 0)
+        stop();
+    if (::testing::Test::HasFatalFailure())
+        return;
 
     bool in_foreground = false;
     switch (j.next) {
@@ -247,11 +258,18 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
     case then::bg_then_fg:
         before = s.c.seen.size();
         ASSERT_TRUE(run(s, "bg"));
-        // bg has continued the game before the shell's prompt: a stop now is a new one.
-        EXPECT_TRUE(await_job_stop(s, 5, before)) << "the game did not stop behind the shell";
+        // bg has continued the game before the shell's prompt: a stop now is a new one. Where
+        // it cannot stop, it plays on unseen, and fg, which sends no SIGCONT to a job that runs,
+        // finds it running.
+        if (j.stops) {
+            EXPECT_TRUE(await_job_stop(s, 5, before)) << "the game did not stop behind the shell";
+        } else {
+            ASSERT_TRUE(await_sleep(s.game, 5)) << "the game is not between its frames";
+        }
         EXPECT_FALSE(drew_since(s, before)) << "the game drew after bg";
         [[fallthrough]];
     case then::fg:
+    case then::fg_then_stop_again:
         before = s.c.seen.size();
         pty_write(s.c, "fg\n");
         EXPECT_TRUE(await_game_mode(s.c, 5)) << "continued without game mode";
@@ -260,12 +278,21 @@ TEST_P(ShooterJobControlEndToEnd, TheGameStopsResumesAndEndsAsAJob) {
         pty_write(s.c, "a");
         EXPECT_TRUE(pty_wait_for(s.c, wing_row(14), 5, before)) << "keys do not act after fg";
         in_foreground = true;
+        if (j.next == then::fg_then_stop_again) {
+            stop();
+            if (::testing::Test::HasFatalFailure())
+                return;
+            in_foreground = false;
+        }
         break;
     case then::bg:
-        before = s.c.seen.size();
-        ASSERT_TRUE(run(s, "bg"));
-        EXPECT_TRUE(await_job_stop(s, 5, before)) << "the game did not stop behind the shell";
-        EXPECT_FALSE(drew_since(s, before)) << "the game drew after bg";
+    case then::bg_twice:
+        for (int time = 0; time < (j.next == then::bg_twice ? 2 : 1); ++time) {
+            before = s.c.seen.size();
+            ASSERT_TRUE(run(s, "bg"));
+            ASSERT_TRUE(await_job_stop(s, 5, before)) << "the game did not stop behind the shell";
+            EXPECT_FALSE(drew_since(s, before)) << "the game drew after bg";
+        }
         expect_same_settings(pty_settings(s.c), shell_settings);
         break;
     }
@@ -301,6 +328,9 @@ const job_case job_cases[] = {
     {"ctrl_z_then_kill_from_outside",     nullptr,        nullptr,         true,  "\x1a",  0,       then::nothing,     ended_by::outside},
     {"ctrl_z_then_fg",                    nullptr,        nullptr,         true,  "\x1a",  0,       then::fg,          ended_by::outside},
     {"ctrl_z_then_bg",                    nullptr,        nullptr,         true,  "\x1a",  0,       then::bg,          ended_by::kill_job},
+    {"ctrl_z_then_bg_twice",              nullptr,        nullptr,         true,  "\x1a",  0,       then::bg_twice,    ended_by::kill_job},
+    {"ctrl_z_then_fg_then_ctrl_z",        nullptr,        nullptr,         true,  "\x1a",  0,       then::fg_then_stop_again, ended_by::kill_job},
+    {"sigtstp_then_fg_then_sigtstp",      nullptr,        nullptr,         true,  nullptr, SIGTSTP, then::fg_then_stop_again, ended_by::kill_job},
     {"background_then_kill",              nullptr,        " &",            true,  nullptr, 0,       then::nothing,     ended_by::kill_job},
     {"background_then_fg",                nullptr,        " &",            true,  nullptr, 0,       then::fg,          ended_by::outside},
     {"sigstop_then_fg",                   nullptr,        nullptr,         true,  nullptr, SIGSTOP, then::fg,          ended_by::outside},
@@ -318,6 +348,8 @@ const job_case job_cases[] = {
     // Nothing stops the game then: it plays on behind the shell unseen, and fg finds it running.
     {"ttou_ignored_background_then_fg",   "trap '' TTOU", " &",            false, nullptr, 0,       then::fg,          ended_by::outside},
     {"ttou_ignored_background_then_kill", "trap '' TTOU", " &",            false, nullptr, 0,       then::nothing,     ended_by::kill_job},
+    {"ttou_ignored_ctrl_z_then_bg_then_fg", "trap '' TTOU", nullptr,       false, "\x1a",  0,       then::bg_then_fg,  ended_by::outside},
+    {"ttou_ignored_sigstop_then_bg_then_fg", "trap '' TTOU", nullptr,      false, nullptr, SIGSTOP, then::bg_then_fg,  ended_by::outside},
     // The stop is the whole job's, as the terminal's is: the shell sees the job stopped, and fg
     // continues it.
     {"pipeline_background_then_fg",       nullptr,        pipeline,        true,  nullptr, 0,       then::fg,          ended_by::outside},
@@ -508,6 +540,134 @@ const typed_keys_case typed_keys_cases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShooterTypedKeysEndToEnd, ::testing::ValuesIn(typed_keys_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A game behind the shell that cannot stop there, since no shell watches its job any more, and
+// so can never be brought back: it ends, saying why. Its job's `sh` ended (as at Ctrl-C, which
+// the `&` job ignores), or a subshell that started it ended at once. The game's keyboard is
+// /dev/null, as `&` gives it where there is no job control. The shell reads a line meanwhile, so
+// that its prompt cannot come into the middle of the game's message.
+struct out_of_reach_case {
+    const char* name;
+    const char* line;  // run by sh, the game's path in $0; it says pid:GAME
+    const char* typed; // once the game has drawn, for sh to end, or nullptr
+    bool tells_status; // its subshell says status:N once the game has ended
+};
+
+void PrintTo(const out_of_reach_case& o, std::ostream* os) {
+    *os << o.name;
+}
+
+class ShooterOutOfReachJobControlEndToEnd : public ::testing::TestWithParam<out_of_reach_case> {};
+
+TEST_P(ShooterOutOfReachJobControlEndToEnd, AGameNoShellCanBringBackEnds) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a shell with job control";
+    const out_of_reach_case& o = GetParam();
+    const std::string message =
+        "shooter: behind the shell with no job control to bring it back\r\n";
+    shell s;
+    ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
+    const struct termios shell_settings = pty_settings(s.c);
+    std::size_t before = s.c.seen.size();
+    pty_write(s.c, "sh -c '" + std::string(o.line) + "' " + program_path("shooter") +
+                       "; read -r done\n");
+    s.game = printed(s, "pid", before);
+    ASSERT_GT(s.game, 0) << pty_excerpt(s.c);
+    if (o.typed != nullptr) {
+        ASSERT_TRUE(await_frames(s.c, 2, 10, before)) << pty_excerpt(s.c);
+        pty_write(s.c, o.typed);
+    }
+    ASSERT_TRUE(pty_wait_for(s.c, message, 10, before)) << pty_excerpt(s.c);
+    EXPECT_TRUE(await_end(s.game, 10)) << "the game did not end, state " << process_state(s.game);
+    std::size_t said = s.c.seen.find(message, before);
+    if (o.tells_status) {
+        EXPECT_EQ(printed(s, "status", said), 1) << pty_excerpt(s.c);
+    }
+    // The shell's `read` ends, and its prompt follows: typed before that, the next line would
+    // be echoed by the terminal with no shell reading it yet.
+    before = s.c.seen.size();
+    pty_write(s.c, "\n");
+    ASSERT_TRUE(await_prompt(s, before)) << pty_excerpt(s.c);
+    ASSERT_TRUE(run(s, "echo typed:$((6 * 7))"));
+    EXPECT_EQ(s.c.seen.find(message, said + 1), std::string::npos) << "said more than once";
+    EXPECT_EQ(s.c.seen.find("\x1b[?25l", said), std::string::npos) << "drew after the message";
+    EXPECT_EQ(s.c.seen.find("\x1b[2J", before), std::string::npos) << "cleared the shell's screen";
+    EXPECT_TRUE(cursor_shown_after_last_frame(s.c.seen.substr(0, said)))
+        << "the cursor was left hidden";
+    expect_same_settings(pty_settings(s.c), shell_settings);
+}
+
+const out_of_reach_case out_of_reach_cases[] = {
+    {"its_shell_ended", "(\"$0\" & echo pid:$!; wait $!; echo status:$?) & read -r go", "go\n",
+     true},
+    {"started_by_a_subshell_that_ended", "(\"$0\" & echo pid:$!)", nullptr, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShooterOutOfReachJobControlEndToEnd,
+                         ::testing::ValuesIn(out_of_reach_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A terminal that is not the game's controlling one has no jobs, even on its master side, which
+// tells of the group in front on the other side: the game draws there, and never stops itself
+// nor its parent as though it were behind the shell. The screen is a terminal with `cat` on it,
+// raw, so that what the game writes to its master side comes back.
+struct other_terminal_case {
+    const char* name;
+    const char* line; // run by sh: the game's path in $0, the master side in $1; says pid:GAME
+    bool in_front;    // the game is the job in front, with the shell's terminal its keyboard;
+                      // else sh is started behind the shell, the game its child
+};
+
+void PrintTo(const other_terminal_case& o, std::ostream* os) {
+    *os << o.name;
+}
+
+class ShooterOtherTerminalJobControlEndToEnd
+    : public ::testing::TestWithParam<other_terminal_case> {};
+
+TEST_P(ShooterOtherTerminalJobControlEndToEnd, AMasterSideIsNeverBehindTheShell) {
+    if (!native_run())
+        GTEST_SKIP() << "needs a shell with job control";
+    const other_terminal_case& o = GetParam();
+    struct termios raw = fresh_terminal_settings();
+    cfmakeraw(&raw);
+    pty_child screen = pty_start_command({"cat"}, {}, raw);
+    ASSERT_GE(screen.master(), 0) << pty_excerpt(screen);
+    // Not closed on exec: the shell and its jobs have it.
+    owned_fd master(dup(screen.master()));
+    ASSERT_GE(master.get(), 0);
+    shell s;
+    ASSERT_TRUE(await_prompt(s, 0)) << "no shell prompt; seen: " << pty_excerpt(s.c);
+    std::size_t before = s.c.seen.size();
+    pty_write(s.c, "sh -c '" + std::string(o.line) + "' " + program_path("shooter") + " " +
+                       std::to_string(master.get()) + (o.in_front ? "\n" : " &\n"));
+    s.game = printed(s, "pid", before);
+    ASSERT_GT(s.game, 0) << pty_excerpt(s.c);
+    ASSERT_TRUE(await_frames(screen, 2, 10, 0)) << pty_excerpt(screen);
+    EXPECT_EQ(screen.seen.find(hide_and_home), 0u) << pty_excerpt(screen);
+    if (o.in_front) {
+        EXPECT_TRUE(await_game_mode(s.c, 10)) << "the game did not take its keyboard";
+        before = screen.seen.size();
+        pty_write(s.c, "a");
+        EXPECT_TRUE(pty_wait_for(screen, wing_row(14), 10, before)) << "keys do not act";
+    } else {
+        ASSERT_TRUE(run(s, "jobs"));
+        EXPECT_NE(s.c.seen.find("Running", before), std::string::npos) << pty_excerpt(s.c);
+        EXPECT_EQ(s.c.seen.find("Stopped", before), std::string::npos) << pty_excerpt(s.c);
+    }
+    EXPECT_EQ(s.c.seen.find("\x1b[?25l", before), std::string::npos) << "drew on the shell's";
+    signal_process(s.game, SIGTERM);
+    EXPECT_TRUE(await_end(s.game, 10)) << "the game did not end, state " << process_state(s.game);
+}
+
+const other_terminal_case other_terminal_cases[] = {
+    {"in_front", "echo pid:$$; exec \"$0\" >&\"$1\"", true},
+    {"behind_its_parent", "\"$0\" </dev/null >&\"$1\" & echo pid:$!; wait", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShooterOtherTerminalJobControlEndToEnd,
+                         ::testing::ValuesIn(other_terminal_cases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A terminal resized while the game was stopped or behind the shell: the signal went to the

@@ -141,6 +141,25 @@ TEST_P(ShooterKeysEndToEnd, CtrlZDropsTheKeysTheGameHadNotTaken) {
     pty_finish(c, 10);
 }
 
+// Keys typed before the game takes the terminal wait there, and are played as the keys that come
+// later are: game mode is set without a flush. Typed with the line that a shell reads before it
+// starts the game, so that they are in the terminal's input when the game starts.
+TEST_P(ShooterKeysEndToEnd, KeysTypedBeforeTheGameStartsArePlayed) {
+    pty_child c = pty_start_command(
+        {"bash", "-c", "read -r go; exec \"$0\"", program_path(GetParam())}, game_env);
+    pty_write(c, "go\nddd");
+    ASSERT_TRUE(pty_wait_for(c, wing_row(18), 10)) << pty_excerpt(c);
+    ASSERT_TRUE(await_frames(c, 3, 10, c.seen.size())) << pty_excerpt(c);
+    std::vector<int> columns = plane_columns(c.seen, 0);
+    std::vector<int> moves;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (moves.empty() ? columns[i] != 15 : columns[i] != moves.back())
+            moves.push_back(columns[i]);
+    EXPECT_EQ(moves, std::vector<int>({16, 17, 18})) << pty_excerpt(c);
+    signal_process(c.pid(), SIGTERM);
+    pty_finish(c, 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ShooterKeysEndToEnd, ::testing::ValuesIn(game_programs));
 
 } // namespace

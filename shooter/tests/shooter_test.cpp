@@ -1,6 +1,7 @@
 #include "console.h"
 #include "frames.h"
 #include "game.h"
+#include "key_queue.h"
 #include "texts.h"
 
 #include "text.h"
@@ -525,6 +526,63 @@ TEST_F(ShooterFrameLoop, EachPassDrawsOneFrameAndPausesAfterTheFirst) {
 
 // The game's only pacing: a pause that returned at once would let the frames run away. A sleep
 // lasts at least what it asks for, however busy the machine, so only the lower bound is checked.
+// The key queue over a long game: far more keys in its life than it holds at once, so that its
+// oldest key runs round the end of the array again and again. Key n of a row is n % 251, a cycle
+// that never lines up with the queue's 4096 places.
+struct queue_step {
+    int put;        // this many keys put, numbered on from the last one put
+    int take;       // then this many taken ...
+    int first;      // ... the first of them the key put as number `first`, the rest in turn
+    bool then_none; // and then take finds none
+    int times = 1;  // the step again and again, the keys taken going on in turn
+};
+
+struct key_queue_case {
+    const char* name;
+    std::vector<queue_step> steps;
+};
+
+void PrintTo(const key_queue_case& k, std::ostream* os) {
+    *os << k.name;
+}
+
+class ShooterKeyQueue : public ::testing::TestWithParam<key_queue_case> {};
+
+TEST_P(ShooterKeyQueue, KeysComeOutInOrderPastTheWrap) {
+    static key_queue queue; // 4 KiB: not on the stack
+    queue = key_queue{};
+    int next = 0;
+    for (const queue_step& step : GetParam().steps) {
+        for (int time = 0; time < step.times; ++time) {
+            for (int i = 0; i < step.put; ++i, ++next)
+                put(queue, static_cast<unsigned char>(next % 251));
+            const int first = step.first + time * step.take;
+            for (int i = 0; i < step.take; ++i)
+                ASSERT_EQ(take(queue), (first + i) % 251) << "key " << first + i;
+            if (step.then_none) {
+                ASSERT_EQ(take(queue), -1) << "after key " << next - 1;
+            }
+        }
+    }
+}
+
+const key_queue_case key_queue_cases[] = {
+    {"none_waits_at_first", {{0, 0, 0, true}}},
+    {"one_in_one_out_round_three_times", {{1, 1, 0, true, 3 * 4096 + 5}}},
+    {"two_in_two_out_round_twice", {{1, 0, 0, false}, {2, 2, 0, false, 4100}}},
+    {"full_in_turns", {{4096, 4096, 0, true}, {4096, 4096, 4096, true}, {4096, 4096, 8192, true}}},
+    {"keys_past_a_full_queue_are_dropped",
+     {{4100, 4096, 0, true}, {10, 10, 4100, true}, {5000, 4096, 4110, true}}},
+    {"waiting_keys_across_the_end",
+     {{3000, 2000, 0, false},
+      {3000, 4000, 2000, true},
+      {4096, 1, 6000, false},
+      {1, 4096, 6001, true}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShooterKeyQueue, ::testing::ValuesIn(key_queue_cases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST(ShooterConsole, ThePauseBetweenFramesReallyWaits) {
     auto began = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i)
