@@ -27,6 +27,13 @@ start_decision decide_start(const std::vector<std::string>& arguments, help_shel
     return {help ? start_help : start_version, ""};
 }
 
+namespace {
+
+// Status 1's last failure, every program's, and the end of its entry.
+const char argument_status[] = "     or an argument is not understood; a message says which\n";
+
+} // namespace
+
 std::string help_text(const char* name, const program_help& help, help_shell shell) {
     std::string text = std::string("Usage: ") + name + " [--help | --version]\n";
     text += std::string(help.summary) + ".\n\n";
@@ -34,7 +41,10 @@ std::string help_text(const char* name, const program_help& help, help_shell she
     // Headings as help2man knows them: "Exit status:" becomes a subsection of the description,
     // "Environment:", "Options:" and "Examples:" sections of their own, each example line set
     // as typed.
-    text += std::string("Exit status:\n") + help.statuses + "\n";
+    text += std::string("Exit status:\n") + help.statuses + argument_status;
+    if (help.status_note != nullptr)
+        text += help.status_note;
+    text += "\n";
     if (help.environment != nullptr)
         text += std::string("Environment:\n") + help.environment + "\n";
     text += "Options:\n"
@@ -82,7 +92,7 @@ void end_on_memory_exhausted() {
 
 } // namespace
 
-void start_program(const char* name, int argc, char* argv[], const program_help& help) {
+void start_or_exit(const char* name, int argc, char* argv[], const program_help& help) {
     std::set_new_handler(end_on_memory_exhausted);
     said_at_exit = std::atexit(say_memory_exhausted) == 0;
     set_program_name(name);

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <streambuf>
 
-// Puts the buffer below under std::cout, for the rest of the process: start_program does it.
+// Puts the buffer below under std::cout, for the rest of the process: start_or_exit does it.
 void set_up_standard_output();
 
 // The exit status of a program whose output is complete: 0 when all it wrote arrived (standard

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-// Set once, first thing in main (start_program does it): the name every message starts with.
+// Set once, first thing in main (start_or_exit does it): the name every message starts with.
 void set_program_name(const char* name);
 const char* program_name();
 

@@ -17,7 +17,7 @@ char* take_block() {
 long count_blocks(block_source take) {
     long count = 0;
     last_block = take();
-    // A failed block is the count, not the program's end: start_program's new-handler is set
+    // A failed block is the count, not the program's end: start_or_exit's new-handler is set
     // aside, so that operator new throws.
     std::new_handler ending = std::set_new_handler(nullptr);
     try {

@@ -8,23 +8,25 @@
 namespace {
 
 const program_help help = {
-    PROGRAM_SUMMARY,
+    /*summary*/ PROGRAM_SUMMARY,
+    /*details*/
     "Reads nothing. Writes a header line of * and 1 to 9, then nine lines, each\n"
     "a factor from 1 to 9 and its products up to its own square; every item is\n"
     "right-aligned in a field of five columns.\n",
+    /*statuses*/
     "  0  the table was written\n"
-    "  1  the output could not be written, memory ran out, or an argument is not\n"
-    "     understood; a message says which\n",
-    nullptr,
-    "multab-lower",
-    "multab-lower",
-    "  writes the lower triangle; its fourth line holds 3 and then 3, 6 and 9\n",
+    "  1  the output could not be written, memory ran out,\n",
+    /*status_note*/ nullptr,
+    /*environment*/ nullptr,
+    /*example*/ "multab-lower",
+    /*example_cmd*/ "multab-lower",
+    /*result*/ "  writes the lower triangle; its fourth line holds 3 and then 3, 6 and 9\n",
 };
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    start_program(PROGRAM_NAME, argc, argv, help);
+    start_or_exit(PROGRAM_NAME, argc, argv, help);
     put_table(std::cout, shape_lower);
     return output_status();
 }

@@ -8,24 +8,26 @@
 namespace {
 
 const program_help help = {
-    PROGRAM_SUMMARY,
+    /*summary*/ PROGRAM_SUMMARY,
+    /*details*/
     "Reads nothing. Writes a header line of * and 1 to 9, then nine lines, each\n"
     "a factor from 1 to 9 and its products from its own square on, blank fields\n"
     "before them; every item is\n"
     "right-aligned in a field of five columns.\n",
+    /*statuses*/
     "  0  the table was written\n"
-    "  1  the output could not be written, memory ran out, or an argument is not\n"
-    "     understood; a message says which\n",
-    nullptr,
-    "multab-upper",
-    "multab-upper",
-    "  writes the upper triangle; its last line holds 9, eight blank fields and 81\n",
+    "  1  the output could not be written, memory ran out,\n",
+    /*status_note*/ nullptr,
+    /*environment*/ nullptr,
+    /*example*/ "multab-upper",
+    /*example_cmd*/ "multab-upper",
+    /*result*/ "  writes the upper triangle; its last line holds 9, eight blank fields and 81\n",
 };
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    start_program(PROGRAM_NAME, argc, argv, help);
+    start_or_exit(PROGRAM_NAME, argc, argv, help);
     put_table(std::cout, shape_upper);
     return output_status();
 }

@@ -166,6 +166,14 @@ TEST_P(ArgumentsEndToEnd, HelpNamesTheWaysItFailsAndWhatChangesIt) {
     for (const std::string& line : lines_of(part_of(help, "Examples:") + "\n"))
         EXPECT_EQ(line.find("  ", 2), std::string::npos)
             << "a run of blanks that a manual page would take for a tag: " << line;
+    // Status 1's entry ends with the failure every program shares, on a line of its own after
+    // the program's own, as the help adds it.
+    std::vector<std::string> status_lines = lines_of(part_of(help, "Exit status:") + "\n");
+    auto shared = std::find(status_lines.begin(), status_lines.end(),
+                            "     or an argument is not understood; a message says which");
+    ASSERT_NE(shared, status_lines.end()) << "no refused argument in its statuses:\n" << help;
+    ASSERT_NE(shared, status_lines.begin());
+    EXPECT_EQ(shared[-1].back(), ',') << shared[-1];
 }
 
 TEST_P(ArgumentsEndToEnd, VersionNamesTheSuiteItsReleaseAndTheLicence) {

@@ -14,7 +14,7 @@ struct start_case {
     std::string refused;
 };
 
-TEST(StartProgram, DecidesFromTheWholeCommandLine) {
+TEST(StartOrExit, DecidesFromTheWholeCommandLine) {
     const start_case cases[] = {
         {{}, start_run, ""},
         {{"--"}, start_run, ""},
@@ -54,7 +54,7 @@ TEST(StartProgram, DecidesFromTheWholeCommandLine) {
 }
 
 // "/?" is cmd.exe's --help, and an argument like any other elsewhere; only the very word.
-TEST(StartProgram, TakesSlashQuestionMarkForHelpOnlyInCmd) {
+TEST(StartOrExit, TakesSlashQuestionMarkForHelpOnlyInCmd) {
     struct {
         std::vector<std::string> arguments;
         start_decision posix, cmd;
@@ -85,17 +85,24 @@ TEST(StartProgram, TakesSlashQuestionMarkForHelpOnlyInCmd) {
     }
 }
 
-// The parts in their places, the environment only where a program has one, and the example's
-// command as its platform's shell takes it: the one part that differs between the two.
-TEST(StartProgram, ComposesTheHelpAroundTheProgramsOwnParts) {
+// The parts in their places, the argument every program refuses after the program's own
+// failures, a note and the environment only where a program has them, and the example's command
+// as its platform's shell takes it: the one part that differs between the two.
+TEST(StartOrExit, ComposesTheHelpAroundTheProgramsOwnParts) {
     const program_help plain = {
-        "Do one thing",          "Reads a line.\nWrites it back.\n",
-        "  0  it was written\n", nullptr,
-        "echo 'a b' | prog",     "echo a b| prog",
-        "  writes a b\n",
+        /*summary*/ "Do one thing",
+        /*details*/ "Reads a line.\nWrites it back.\n",
+        /*statuses*/ "  0  it was written\n  1  it could not be written,\n",
+        /*status_note*/ nullptr,
+        /*environment*/ nullptr,
+        /*example*/ "echo 'a b' | prog",
+        /*example_cmd*/ "echo a b| prog",
+        /*result*/ "  writes a b\n",
     };
     program_help with_environment = plain;
     with_environment.environment = "  TERM  what it changes\n";
+    program_help with_note = plain;
+    with_note.status_note = "Otherwise there is none.\n";
     const std::string head = "Usage: prog [--help | --version]\n"
                              "Do one thing.\n"
                              "\n"
@@ -104,7 +111,8 @@ TEST(StartProgram, ComposesTheHelpAroundTheProgramsOwnParts) {
                              "\n"
                              "Exit status:\n"
                              "  0  it was written\n"
-                             "\n";
+                             "  1  it could not be written,\n"
+                             "     or an argument is not understood; a message says which\n";
     const std::string options = "Options:\n"
                                 "  --help     print this help and exit\n"
                                 "  --version  print the version and the licence and exit\n"
@@ -115,14 +123,16 @@ TEST(StartProgram, ComposesTheHelpAroundTheProgramsOwnParts) {
         help_shell shell;
         std::string text;
     } cases[] = {
-        {&plain, posix_shell, head + options + "  $ echo 'a b' | prog\n  writes a b\n"},
-        {&plain, windows_cmd, head + options + "  C:\\> echo a b| prog\n  writes a b\n"},
+        {&plain, posix_shell, head + "\n" + options + "  $ echo 'a b' | prog\n  writes a b\n"},
+        {&plain, windows_cmd, head + "\n" + options + "  C:\\> echo a b| prog\n  writes a b\n"},
         {&with_environment, posix_shell,
-         head + "Environment:\n  TERM  what it changes\n\n" + options +
+         head + "\nEnvironment:\n  TERM  what it changes\n\n" + options +
              "  $ echo 'a b' | prog\n  writes a b\n"},
         {&with_environment, windows_cmd,
-         head + "Environment:\n  TERM  what it changes\n\n" + options +
+         head + "\nEnvironment:\n  TERM  what it changes\n\n" + options +
              "  C:\\> echo a b| prog\n  writes a b\n"},
+        {&with_note, posix_shell,
+         head + "Otherwise there is none.\n\n" + options + "  $ echo 'a b' | prog\n  writes a b\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shell == posix_shell ? "POSIX shell" : "cmd.exe");
@@ -132,7 +142,7 @@ TEST(StartProgram, ComposesTheHelpAroundTheProgramsOwnParts) {
 
 // An argument reaches the terminal only as text: a control byte, a byte of another encoding and
 // a backslash are written out, and a long argument is cut, so that the refusal stays one line.
-TEST(StartProgram, TheRefusalShowsTheArgumentAsText) {
+TEST(StartOrExit, TheRefusalShowsTheArgumentAsText) {
     const struct {
         std::string argument;
         const char* shown;
@@ -157,7 +167,7 @@ TEST(StartProgram, TheRefusalShowsTheArgumentAsText) {
     }
 }
 
-TEST(StartProgram, VersionNamesTheProgramTheSuiteAndTheLicence) {
+TEST(StartOrExit, VersionNamesTheProgramTheSuiteAndTheLicence) {
     EXPECT_EQ(version_text("prog"),
               "prog (consolesuite) " SUITE_VERSION "\n"
               "Copyright (c) 2026 the consolesuite authors\n"
