@@ -1,5 +1,5 @@
 #include "fdio.h"
-#include "numread.h"
+#include "numsource.h"
 #include "stdinbuf.h"
 #include "text.h"
 
