@@ -1,6 +1,6 @@
 #include "stdinbuf.h"
 
-#include "output.h"
+#include "msgline.h"
 #include "program.h"
 
 #include <cerrno>
@@ -58,7 +58,7 @@ bool stdin_buffer::read_more(std::size_t kept) {
     std::size_t size = kept + static_cast<std::size_t>(n);
     setg(bytes_, bytes_, bytes_ + size);
     if (typed_after_output)
-        note_typed(bytes_[size - 1]);
+        note_shown(bytes_[size - 1]);
     return true;
 }
 
