@@ -56,19 +56,25 @@ std::string locale_codeset() {
     return codeset;
 }
 
-} // namespace
+// What standard output shows, looked up once: the codeset of a terminal's locale, or none.
+enum shown_codeset { other_codeset, utf8_codeset, gbk_codeset };
 
-bool utf8_console() {
-    static const bool answer = isatty(STDOUT_FILENO) == 1 && is_utf8(locale_codeset());
+shown_codeset output_codeset() {
+    static const shown_codeset answer = [] {
+        if (isatty(STDOUT_FILENO) != 1)
+            return other_codeset;
+        const std::string codeset = locale_codeset();
+        return is_utf8(codeset) ? utf8_codeset : is_gbk(codeset) ? gbk_codeset : other_codeset;
+    }();
     return answer;
 }
 
+} // namespace
+
+bool utf8_console() {
+    return output_codeset() == utf8_codeset;
+}
+
 bool console_shows_chinese() {
-    static const bool answer = [] {
-        if (isatty(STDOUT_FILENO) != 1)
-            return false;
-        const std::string codeset = locale_codeset();
-        return is_utf8(codeset) || is_gbk(codeset);
-    }();
-    return answer;
+    return output_codeset() != other_codeset;
 }

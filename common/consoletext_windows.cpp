@@ -1,9 +1,9 @@
 #include "consoletext.h"
 
-#include "output.h"
+#include "outbuf.h"
 
 // The bytes are GBK everywhere: what a pipe or a file gets, and what the target's console shows
-// under code page 936. (A console is given characters instead: see output.h.)
+// under code page 936. (A console is given characters instead: see outbuf.h.)
 bool utf8_console() {
     return false;
 }

@@ -3,142 +3,17 @@
 // Reading the numbers a user types. The stream's own extraction in the classic locale decides
 // what is a number ("+5", ".5" and "1e-400" are, "inf" is not), and the rest of a word is the next
 // read: "12abc" is 12, then "abc". A number read whole that a T cannot hold ("1e400", "2147483648"
-// for an int) is out of range rather than not a number; one that rounds to zero is a zero.
+// for an int) is out of range rather than not a number; one that rounds to zero is a zero. A number
+// runs to at most 1024 bytes: a longer word is none, however far it goes on.
 
-#include "output.h"
-#include "program.h"
-#include "stdinbuf.h"
-
-#include <cstddef>
 #include <istream>
-#include <limits>
-#include <locale>
 #include <ostream>
-#include <streambuf>
-#include <string>
-
-enum read_status { read_ok, read_end, read_bad, read_range, read_error };
-
-// A read past this many bytes is refused, whatever the stream would make of them: that bounds what
-// the stream holds for one number and how long it reads a word that never ends. Dozens of times
-// what a double's 17 significant digits and an exponent take.
-constexpr std::size_t number_bytes_max = 1024;
-// The most characters of a refused word that its message shows.
-constexpr std::size_t word_shown_max = shown_bytes_max;
-
-// The word a message names: the start of one that a read refused, or a number that a read took
-// whole and its type cannot hold.
-struct message_word {
-    char bytes[word_shown_max] = {};
-    std::size_t size = 0;
-    bool cut = false; // the word goes on past `bytes`
-};
-
-// Why a read gave no number: the refused word, or the system's error number of a failed read.
-struct read_failure {
-    message_word word;
-    int error = 0;
-};
-
-// The source as one read sees it: its bytes from where the read starts, at most
-// number_bytes_max of them. Taking a byte here takes it from the source; the byte the extraction
-// stops at is only looked at, so it stays in the source for the next read.
-class number_window : public std::streambuf {
-  public:
-    explicit number_window(std::streambuf* source) : source_(source) {}
-
-    // Starts the next read where the white space in the source ends; false when the source ends
-    // instead.
-    bool start();
-    // The read wanted more than number_bytes_max bytes.
-    [[nodiscard]] bool overran() const {
-        return overran_;
-    }
-    // The word the read stopped in, from where it started: the bytes taken, then those up to the
-    // next white space, as many as the message shows.
-    message_word refused();
-    // The bytes the read took, as many as the message shows: the number it found.
-    [[nodiscard]] message_word taken() const {
-        return word_;
-    }
-
-  protected:
-    int_type underflow() override;
-    int_type uflow() override;
-
-  private:
-    std::streambuf* source_;
-    std::size_t taken_ = 0;
-    bool overran_ = false;
-    message_word word_;
-};
-
-// What the reads from one input share. The stream that extracts the numbers is made once: making
-// one, and looking up its locale's facets, costs more than the number it reads.
-struct number_source {
-    explicit number_source(std::istream& from) : in(from), window(from.rdbuf()) {
-        number.imbue(std::locale::classic());
-    }
-
-    std::istream& in;
-    number_window window;
-    std::istream number{&window};
-};
-
-// Reads the next number as a T. On read_bad `failure.word` holds where the read stopped; on
-// read_range the number that lies outside a T; on read_error `failure.error` holds the reason.
-template <typename T>
-read_status read_number(number_source& source, T& value, read_failure& failure) {
-    number_window& window = source.window;
-    if (!window.start()) {
-        failure.error = input_error(source.in);
-        return failure.error != 0 ? read_error : read_end;
-    }
-    std::istream& number = source.number;
-    number.clear();
-    T v{};
-    number >> v;
-    failure.error = input_error(source.in);
-    if (failure.error != 0)
-        return read_error;
-    // The stream stores a T's greatest or least value for a number it read whole but cannot hold,
-    // and zero for what is no number. A read cut short by the window was not read whole.
-    bool beyond = v == std::numeric_limits<T>::max() || v == std::numeric_limits<T>::lowest();
-    if (number.fail() && beyond && !window.overran()) {
-        failure.word = window.taken();
-        return read_range;
-    }
-    if (number.fail() || window.overran()) {
-        failure.word = window.refused();
-        return read_bad;
-    }
-    value = v;
-    return read_ok;
-}
-
-// The exit status for the way reading ended: output_status's at the end of the input; after a
-// refused word or a failed read, its message ("not a number: WORD", "number out of range: WORD",
-// "read error on standard input: REASON") and 1.
-int reading_ended(read_status status, const read_failure& failure);
-
-// WORD as the message shows it, as shown_bytes shows what a user gave.
-std::string shown_word(const message_word& word);
 
 // Has `answer` write to `out` its answer to every number read from `in`, until the input ends,
-// fails or holds a word that is no T, and returns reading_ended's status. The output is flushed
+// fails or holds a word that is no T, and returns the exit status: output_status's at the end of
+// the input; after a refused word or a failed read, its message ("not a number: WORD", "number
+// out of range: WORD", "read error on standard input: REASON") and 1. The output is flushed
 // before each read, so that it is on the screen while the program waits; an answer that does not
-// arrive ends the program at once (output_failed).
+// arrive ends the program at once (output_failed). T is int or double, made in numread.cpp.
 template <typename T>
-int answer_numbers(std::istream& in, std::ostream& out, void (*answer)(std::ostream&, T)) {
-    number_source source(in);
-    T value{};
-    read_failure failure;
-    for (;;) {
-        if (!out.flush())
-            return output_failed();
-        read_status status = read_number(source, value, failure);
-        if (status != read_ok)
-            return reading_ended(status, failure);
-        answer(out, value);
-    }
-}
+int answer_numbers(std::istream& in, std::ostream& out, void (*answer)(std::ostream&, T));

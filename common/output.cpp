@@ -1,5 +1,7 @@
 #include "output.h"
 
+#include "msgline.h"
+#include "outbuf.h"
 #include "program.h"
 
 #include <algorithm>
@@ -46,16 +48,6 @@ int output_failed() {
     return output_failed(standard_output != nullptr ? standard_output->error() : 0);
 }
 
-bool output_line_open() {
-    return standard_output != nullptr && standard_output->line_open() &&
-           errors_on_output_terminal();
-}
-
-void note_typed(char last) {
-    if (standard_output != nullptr)
-        standard_output->set_line_open(last != '\n');
-}
-
 std::size_t whole_gbk_characters(const char* gbk, std::size_t size) {
     std::size_t i = 0;
     while (i < size) {
@@ -84,7 +76,7 @@ bool output_buffer::hand_over(const char* bytes, std::size_t size) {
         return error_ == 0;
     errno = 0;
     if (write_(bytes, size))
-        line_open_ = bytes[size - 1] != '\n';
+        note_shown(bytes[size - 1]);
     else
         error_ = errno != 0 ? errno : EIO;
     return error_ == 0;

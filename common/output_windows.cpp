@@ -1,7 +1,6 @@
-#include "output.h"
+#include "outbuf.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <io.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -13,12 +12,6 @@ namespace {
 
 HANDLE output() {
     return GetStdHandle(STD_OUTPUT_HANDLE);
-}
-
-// A process has one console: a standard handle that is a console is the one standard output
-// writes to, when that is a console too.
-bool console_mode(DWORD handle, DWORD& mode) {
-    return console_takes_characters() && GetConsoleMode(GetStdHandle(handle), &mode) != 0;
 }
 
 } // namespace
@@ -61,32 +54,8 @@ bool write_standard_output(const char* bytes, std::size_t size) {
     return true;
 }
 
-// Through the run-time's stderr, in text mode as standard output is: a line feed as CR LF.
-bool write_standard_error(const char* bytes, std::size_t size) {
-    return std::fwrite(bytes, 1, size, stderr) == size;
-}
-
 int close_standard_output() {
     if (_close(1) == 0 || errno == EBADF)
         return 0;
     return errno;
-}
-
-bool errors_on_output_terminal() {
-    static const bool answer = [] {
-        DWORD mode = 0;
-        return console_mode(STD_ERROR_HANDLE, mode);
-    }();
-    return answer;
-}
-
-// A console shows what is typed only as a read takes it, after all that was written before.
-// (Its count of input events would say otherwise: the release of the Enter that ended the last
-// line, which no read takes, waits there as one.)
-bool typing_echoes_after_output() {
-    static const bool answer = [] {
-        DWORD mode = 0;
-        return console_mode(STD_INPUT_HANDLE, mode) && (mode & ENABLE_ECHO_INPUT) != 0;
-    }();
-    return answer;
 }

@@ -1,6 +1,6 @@
 #include "program.h"
 
-#include "output.h"
+#include "msgline.h"
 
 #include <cstring>
 #include <iostream>
@@ -31,10 +31,7 @@ void report_error(const std::string& what) {
 
 void report_error(const char* what) {
     std::cout.flush();
-    // On a terminal the line must not run on from output that ended without a line end: after
-    // a prompt, or a counter that waits for the next number. Pipes and files get the bytes as
-    // ever.
-    if (output_line_open())
+    if (message_line_open())
         say("\n");
     say(name_of_program);
     say(": ");

@@ -12,7 +12,7 @@ const char* program_name();
 // Writes the line "NAME: what" on standard error; a `what` of two lines gives a hint on the second
 // ("Try ..."), which no name precedes. Standard output is flushed first, so that on a shared
 // terminal the message follows what the program wrote before it; and where that left the
-// terminal's line open (output_line_open), the message starts with a line end of its own.
+// terminal's line open (msgline.h), the message starts with a line end of its own.
 void report_error(const std::string& what);
 // The same for a text that needs no making: it takes no memory, so that it still gets through
 // once the heap is spent, as it is at heapprobe's end.

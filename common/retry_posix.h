@@ -3,7 +3,9 @@
 // What a read or a write of a standard descriptor meets on POSIX from the processes that share it.
 
 #include <cerrno>
+#include <cstddef>
 #include <poll.h>
+#include <unistd.h>
 
 // After a read or a write of `fd` that failed: whether to make it again. A signal may have
 // interrupted it; or another process set O_NONBLOCK on the pipe or terminal they share (the flag
@@ -27,6 +29,22 @@ inline bool worth_retrying(int fd, short events) {
     if (events == POLLOUT && (ready.revents & POLLOUT) == 0 && ready.revents != 0) {
         errno = EPIPE;
         return false;
+    }
+    return true;
+}
+
+// All of `size` bytes to `fd`, or false with errno set: what a write took of the bytes, the rest
+// follows.
+inline bool write_all(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, bytes, size);
+        if (n < 0 && worth_retrying(fd, POLLOUT))
+            continue;
+        // A write that took nothing and said nothing would be tried for ever.
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
     }
     return true;
 }

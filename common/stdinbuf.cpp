@@ -1,6 +1,6 @@
 #include "stdinbuf.h"
 
-#include "output.h"
+#include "msgline.h"
 #include "program.h"
 
 #include <cerrno>
@@ -23,27 +23,6 @@ const char utf16_marks[][3] = {"\xff\xfe", "\xfe\xff"};
 
 } // namespace
 
-void stdin_buffer::take_only_what_is_used() {
-    switch (standard_input_kind()) {
-    case input_terminal:
-        break;
-    case input_seekable:
-        seekable_ = true;
-        break;
-    case input_stream:
-        // A word is at most a hundred bytes or so: reading them one by one costs nothing here.
-        read_size_ = 1;
-        break;
-    }
-}
-
-void stdin_buffer::give_back() {
-    auto unread = static_cast<std::size_t>(egptr() - gptr());
-    if (seekable_ && unread > 0)
-        seek_standard_input_back(unread);
-    setg(bytes_, bytes_, bytes_);
-}
-
 bool stdin_buffer::read_more(std::size_t kept) {
     bool typed_after_output = typing_echoes_after_output();
     std::size_t room = sizeof bytes_ - kept;
@@ -58,7 +37,7 @@ bool stdin_buffer::read_more(std::size_t kept) {
     std::size_t size = kept + static_cast<std::size_t>(n);
     setg(bytes_, bytes_, bytes_ + size);
     if (typed_after_output)
-        note_typed(bytes_[size - 1]);
+        note_shown(bytes_[size - 1]);
     return true;
 }
 

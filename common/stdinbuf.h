@@ -22,15 +22,11 @@ class stdin_buffer : public std::streambuf {
         return error_;
     }
 
-    // Called before the first read: from then on the buffer takes no more of the input than the
-    // program uses, and leaves the rest to the next reader (a shell's `read`, a script's next
-    // command). A pipe is read a byte at a time, an input that can seek a block at a time and set
-    // back (give_back), a terminal a line at a time, so that the rest of the line goes with it and
-    // never reaches the shell as a command.
-    void take_only_what_is_used();
-    // An input that can seek is set back to just after the last byte taken; whatever else was
-    // read and not taken is dropped.
-    void give_back();
+    // At most `size` bytes a read from now on, 1 or more: a reader that leaves the rest of the
+    // input to the next one (threadtree) reads no further than the bytes it uses.
+    void limit_reads(std::size_t size) {
+        read_size_ = size;
+    }
 
   protected:
     int_type underflow() override;
@@ -47,7 +43,6 @@ class stdin_buffer : public std::streambuf {
     // of their input than this.
     char bytes_[4096] = {};
     std::size_t read_size_ = sizeof bytes_;
-    bool seekable_ = false;
     bool started_ = false;
     bool ended_ = false;
     int error_ = 0;
@@ -57,12 +52,6 @@ class stdin_buffer : public std::streambuf {
 // input, or -1 with errno set. Standard input keeps the mode the run-time gives it, so on Windows
 // a CR LF arrives as a line feed, as it does through std::cin.
 long read_standard_input(char* into, std::size_t size);
-
-// What standard input is, for stdin_buffer::take_only_what_is_used.
-enum input_kind { input_terminal, input_seekable, input_stream };
-input_kind standard_input_kind();
-// Moves standard input's place back by `count` bytes; false when it cannot.
-bool seek_standard_input_back(std::size_t count);
 
 // The process's standard input as a stream in the classic locale, tied to standard output so
 // that whatever was written is flushed before each read.

@@ -2,6 +2,7 @@
 #include "output.h"
 #include "program.h"
 #include "program_summary.h"
+#include "sparing.h"
 #include "stdinbuf.h"
 #include "tbt.h"
 
@@ -42,9 +43,9 @@ int main(int argc, char* argv[]) {
         return output_failed();
     char str[tbt_word_max + 1] = "";
     std::istream& in = standard_input();
-    standard_input_buffer().take_only_what_is_used();
+    take_only_what_is_used(standard_input_buffer());
     int size = read_word(in, str);
-    standard_input_buffer().give_back();
+    give_back(standard_input_buffer());
     // A word cut short by a read error is not the word the user gave.
     if (input_error(in) != 0)
         return report_read_error(input_error(in));

@@ -1,4 +1,5 @@
 #include "numread.h"
+#include "numsource.h"
 
 #include <gtest/gtest.h>
 

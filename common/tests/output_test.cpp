@@ -1,4 +1,5 @@
-#include "output.h"
+#include "msgline.h"
+#include "outbuf.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ bool to_file(const char* bytes, std::size_t size) {
 
 const std::string long_text = std::string(output_buffer::size_max + 1, '#') + "\n";
 
-// What passes through the buffer arrives whole and in order, and the buffer knows whether the
+// What passes through the buffer arrives whole and in order, and the buffer tells whether the
 // last byte that arrived ended a line.
 TEST(OutputBuffer, PassesEveryByteDownAndKnowsWhetherALineIsOpen) {
     const struct {
@@ -49,6 +50,7 @@ TEST(OutputBuffer, PassesEveryByteDownAndKnowsWhetherALineIsOpen) {
     for (const auto& c : cases) {
         written.clear();
         write_fails_with = 0;
+        note_shown('\n');
         output_buffer buffer(to_file, false);
         std::ostream out(&buffer);
         std::string all;
@@ -63,7 +65,7 @@ TEST(OutputBuffer, PassesEveryByteDownAndKnowsWhetherALineIsOpen) {
         SCOPED_TRACE(::testing::PrintToString(all));
         EXPECT_TRUE(out.good());
         EXPECT_EQ(written, all);
-        EXPECT_EQ(buffer.line_open(), c.open);
+        EXPECT_EQ(shown_line_open(), c.open);
         EXPECT_EQ(buffer.error(), 0);
     }
 }
@@ -79,17 +81,18 @@ TEST(OutputBuffer, AWriteThatDoesNotArriveChangesNothingAndFailsTheStream) {
         SCOPED_TRACE(c.error);
         written.clear();
         write_fails_with = c.fails_with;
+        note_shown('\n');
         output_buffer buffer(to_file, false);
         std::ostream out(&buffer);
         out << "abc" << std::flush;
         EXPECT_FALSE(out.good());
-        EXPECT_FALSE(buffer.line_open());
+        EXPECT_FALSE(shown_line_open());
         EXPECT_EQ(buffer.error(), c.error);
         out.clear();
-        buffer.set_line_open(true);
+        note_shown('x');
         out.put('\n').flush();
         EXPECT_FALSE(out.good());
-        EXPECT_TRUE(buffer.line_open());
+        EXPECT_TRUE(shown_line_open());
         write_fails_with = 0;
         EXPECT_EQ(buffer.sputn("d", 1), 0);
         EXPECT_EQ(buffer.pubsync(), -1);

@@ -1,5 +1,5 @@
 #include "fdio.h"
-#include "numread.h"
+#include "numsource.h"
 #include "stdinbuf.h"
 #include "text.h"
 
@@ -105,22 +105,22 @@ int file_holding(const std::string& bytes) {
 struct source {
     const char* why;
     int (*open_input)(const std::string& bytes);
-    bool sparing; // read with take_only_what_is_used
+    std::size_t read_size; // what limit_reads is given, or 0
 };
 
 const source sources[] = {
-    {"a file", file_holding, false},
-    {"a pipe", pipe_holding, false},
-    {"a file, taking only what is used", file_holding, true},
-    {"a pipe, taking only what is used", pipe_holding, true},
+    {"a file", file_holding, 0},
+    {"a pipe", pipe_holding, 0},
+    {"a file, a byte a read", file_holding, 1},
+    {"a pipe, a byte a read", pipe_holding, 1},
 };
 
 // Every int read from standard input holding `bytes`, at most ten, then how reading ended.
 std::string read_ints(const source& from, const std::string& bytes) {
     standard_input_as input(from.open_input(bytes));
     stdin_buffer buffer;
-    if (from.sparing)
-        buffer.take_only_what_is_used();
+    if (from.read_size != 0)
+        buffer.limit_reads(from.read_size);
     std::istream in(&buffer);
     number_source numbers(in);
     read_failure failure;
@@ -178,46 +178,6 @@ TEST(StdinBuffer, SkipsAUtf8MarkAtTheStartAndEndsAtAUtf16One) {
         for (const auto& c : mark_cases) {
             SCOPED_TRACE(std::string(from.why) + ": " + ::testing::PrintToString(c.input));
             EXPECT_EQ(read_ints(from, c.input), c.read);
-        }
-    }
-}
-
-// What is left on standard input for the next reader once a word and the white space after it
-// were taken.
-std::string left_after_a_word(const source& from, const std::string& bytes) {
-    standard_input_as input(from.open_input(bytes));
-    stdin_buffer buffer;
-    if (from.sparing)
-        buffer.take_only_what_is_used();
-    std::istream in(&buffer);
-    std::string word;
-    in >> word;
-    in.get();
-    buffer.give_back();
-    std::string left;
-    char part[1024];
-    for (ssize_t n; (n = read(STDIN_FILENO, part, sizeof part)) > 0;)
-        left.append(part, static_cast<std::size_t>(n));
-    return word + "|" + left;
-}
-
-TEST(StdinBuffer, TakingOnlyWhatIsUsedLeavesTheRestToTheNextReader) {
-    const struct {
-        std::string input;
-        std::string left; // the word, "|", what the next reader gets
-    } cases[] = {
-        {"  A(B) rest\n", "A(B)|rest\n"},
-        {"A(B)\n\nrest", "A(B)|\nrest"},
-        {"A(B)", "A(B)|"},
-        {utf8_mark + "A(B) rest", "A(B)|rest"},
-        {std::string(6000, ' ') + "A " + std::string(6000, 'x'), "A|" + std::string(6000, 'x')},
-    };
-    for (const source& from : sources) {
-        if (!from.sparing)
-            continue;
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(from.why) + ": " + c.left.substr(0, 20));
-            EXPECT_EQ(left_after_a_word(from, c.input), c.left);
         }
     }
 }

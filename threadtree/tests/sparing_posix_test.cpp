@@ -1,0 +1,94 @@
+#include "sparing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Puts `fd` in the place of standard input for the test's span and gives the real one back
+// afterwards.
+class standard_input_as {
+  public:
+    explicit standard_input_as(int fd) : saved_(dup(STDIN_FILENO)) {
+        dup2(fd, STDIN_FILENO);
+        close(fd);
+    }
+    ~standard_input_as() {
+        dup2(saved_, STDIN_FILENO);
+        close(saved_);
+    }
+    standard_input_as(const standard_input_as&) = delete;
+    standard_input_as& operator=(const standard_input_as&) = delete;
+
+  private:
+    int saved_;
+};
+
+int file_holding(const std::string& bytes) {
+    std::string path = ::testing::TempDir() + "sparing_XXXXXX";
+    int fd = mkstemp(&path[0]);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        ADD_FAILURE() << "cannot write " << path;
+    unlink(path.c_str());
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+// All the bytes are in the pipe before the first read: they must fit in its buffer.
+int pipe_holding(const std::string& bytes) {
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        ADD_FAILURE() << "pipe too small";
+    close(ends[1]);
+    return ends[0];
+}
+
+const struct {
+    const char* why;
+    int (*open_input)(const std::string& bytes);
+} sources[] = {{"a file", file_holding}, {"a pipe", pipe_holding}};
+
+// What is left on standard input for the next reader once a word and the white space after it
+// were taken.
+std::string left_after_a_word(int (*open_input)(const std::string&), const std::string& bytes) {
+    standard_input_as input(open_input(bytes));
+    stdin_buffer buffer;
+    take_only_what_is_used(buffer);
+    std::istream in(&buffer);
+    std::string word;
+    in >> word;
+    in.get();
+    give_back(buffer);
+    std::string left;
+    char part[1024];
+    for (ssize_t n; (n = read(STDIN_FILENO, part, sizeof part)) > 0;)
+        left.append(part, static_cast<std::size_t>(n));
+    return word + "|" + left;
+}
+
+TEST(Sparing, TakingOnlyWhatIsUsedLeavesTheRestToTheNextReader) {
+    const std::string utf8_mark = "\xef\xbb\xbf";
+    const struct {
+        std::string input;
+        std::string left; // the word, "|", what the next reader gets
+    } cases[] = {
+        {"  A(B) rest\n", "A(B)|rest\n"},
+        {"A(B)\n\nrest", "A(B)|\nrest"},
+        {"A(B)", "A(B)|"},
+        {utf8_mark + "A(B) rest", "A(B)|rest"},
+        {std::string(6000, ' ') + "A " + std::string(6000, 'x'), "A|" + std::string(6000, 'x')},
+    };
+    for (const auto& from : sources) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(from.why) + ": " + c.left.substr(0, 20));
+            EXPECT_EQ(left_after_a_word(from.open_input, c.input), c.left);
+        }
+    }
+}
+
+} // namespace
