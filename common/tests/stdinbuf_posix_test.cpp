@@ -1,5 +1,6 @@
 #include "fdio.h"
 #include "numsource.h"
+#include "standard_input.h"
 #include "stdinbuf.h"
 #include "text.h"
 
@@ -20,39 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Puts `fd` in the place of standard input for the test's span (-1: standard input closed) and
-// gives the real one back afterwards.
-class standard_input_as {
-  public:
-    explicit standard_input_as(int fd) : saved_(dup(STDIN_FILENO)) {
-        if (fd < 0) {
-            close(STDIN_FILENO);
-        } else {
-            dup2(fd, STDIN_FILENO);
-            close(fd);
-        }
-    }
-    ~standard_input_as() {
-        dup2(saved_, STDIN_FILENO);
-        close(saved_);
-    }
-    standard_input_as(const standard_input_as&) = delete;
-    standard_input_as& operator=(const standard_input_as&) = delete;
-
-  private:
-    int saved_;
-};
-
-int pipe_holding(const std::string& bytes) {
-    int ends[2];
-    if (pipe(ends) != 0)
-        return -1;
-    if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-        ADD_FAILURE() << "pipe too small";
-    close(ends[1]);
-    return ends[0];
-}
 
 struct source_case {
     const char* why;
@@ -88,16 +56,6 @@ TEST(StdinBuffer, TellsAReadErrorFromTheEndOfTheInput) {
         EXPECT_EQ(read_number(numbers, value, failure), c.ends);
         EXPECT_EQ(buffer.error(), c.error);
     }
-}
-
-int file_holding(const std::string& bytes) {
-    std::string path = ::testing::TempDir() + "stdinbuf_XXXXXX";
-    int fd = mkstemp(&path[0]);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-        ADD_FAILURE() << "cannot write " << path;
-    unlink(path.c_str());
-    lseek(fd, 0, SEEK_SET);
-    return fd;
 }
 
 // The ways standard input may come: the number programs read a pipe as it comes, threadtree a

@@ -1,4 +1,5 @@
 #include "sparing.h"
+#include "standard_input.h"
 
 #include <gtest/gtest.h>
 
@@ -7,46 +8,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Puts `fd` in the place of standard input for the test's span and gives the real one back
-// afterwards.
-class standard_input_as {
-  public:
-    explicit standard_input_as(int fd) : saved_(dup(STDIN_FILENO)) {
-        dup2(fd, STDIN_FILENO);
-        close(fd);
-    }
-    ~standard_input_as() {
-        dup2(saved_, STDIN_FILENO);
-        close(saved_);
-    }
-    standard_input_as(const standard_input_as&) = delete;
-    standard_input_as& operator=(const standard_input_as&) = delete;
-
-  private:
-    int saved_;
-};
-
-int file_holding(const std::string& bytes) {
-    std::string path = ::testing::TempDir() + "sparing_XXXXXX";
-    int fd = mkstemp(&path[0]);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-        ADD_FAILURE() << "cannot write " << path;
-    unlink(path.c_str());
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
-
-// All the bytes are in the pipe before the first read: they must fit in its buffer.
-int pipe_holding(const std::string& bytes) {
-    int ends[2];
-    if (pipe(ends) != 0)
-        return -1;
-    if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-        ADD_FAILURE() << "pipe too small";
-    close(ends[1]);
-    return ends[0];
-}
 
 const struct {
     const char* why;
