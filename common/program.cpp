@@ -9,10 +9,29 @@ namespace {
 
 const char* name_of_program = "program";
 
-// A part of a message, waited for as standard output is where standard error was left
-// non-blocking. One that cannot be written still changes nothing else.
-void say(const char* text) {
-    write_standard_error(text, std::strlen(text));
+// A message goes out in one write where it fits, so that nothing another process writes (a
+// shell's prompt) lands inside it; in a fixed buffer, since it may come once the heap is spent.
+struct message_out {
+    char held[512];
+    std::size_t size = 0;
+};
+
+// Waited for as standard output is where standard error was left non-blocking. A message that
+// cannot be written still changes nothing else.
+void send(message_out& line) {
+    write_standard_error(line.held, line.size);
+    line.size = 0;
+}
+
+void say(message_out& line, const char* text) {
+    std::size_t size = std::strlen(text);
+    if (line.size + size > sizeof line.held) {
+        send(line);
+        write_standard_error(text, size);
+        return;
+    }
+    std::memcpy(line.held + line.size, text, size);
+    line.size += size;
 }
 
 } // namespace
@@ -31,12 +50,14 @@ void report_error(const std::string& what) {
 
 void report_error(const char* what) {
     std::cout.flush();
+    message_out line;
     if (message_line_open())
-        say("\n");
-    say(name_of_program);
-    say(": ");
-    say(what);
-    say("\n");
+        say(line, "\n");
+    say(line, name_of_program);
+    say(line, ": ");
+    say(line, what);
+    say(line, "\n");
+    send(line);
 }
 
 std::string shown_bytes(const char* bytes, std::size_t size, bool more) {

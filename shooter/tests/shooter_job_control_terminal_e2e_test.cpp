@@ -333,6 +333,8 @@ const job_case job_cases[] = {
     {"sigtstp_then_fg_then_sigtstp",      nullptr,        nullptr,         true,  nullptr, SIGTSTP, then::fg_then_stop_again, ended_by::kill_job},
     {"background_then_kill",              nullptr,        " &",            true,  nullptr, 0,       then::nothing,     ended_by::kill_job},
     {"background_then_fg",                nullptr,        " &",            true,  nullptr, 0,       then::fg,          ended_by::outside},
+    // Stopped before its first frame, so that bg always continues it inside that frame's stop.
+    {"background_then_bg",                nullptr,        " &",            true,  nullptr, 0,       then::bg,          ended_by::kill_job},
     {"sigstop_then_fg",                   nullptr,        nullptr,         true,  nullptr, SIGSTOP, then::fg,          ended_by::outside},
     {"sigstop_then_kill",                 nullptr,        nullptr,         true,  nullptr, SIGSTOP, then::nothing,     ended_by::kill_job},
     {"sigstop_then_kill_from_outside",    nullptr,        nullptr,         true,  nullptr, SIGSTOP, then::nothing,     ended_by::outside},
